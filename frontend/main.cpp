@@ -2,6 +2,7 @@
 #include "common/build_facts.h"
 #include "common/program_info.h"
 #include "frontend/front_end.h"
+#include "frontend/platform_start.h"
 
 #include <QApplication>
 
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
     }
     // QApplication takes its own options out of argv; the game result is read from all of it.
     const std::vector<std::string> arguments(argv, argv + argc);
+    // Without a display Qt would abort with its advice to reinstall: one line of ours instead.
+    crv::beginPlatformStart();
     QApplication app(argc, argv);
+    crv::endPlatformStart();
     QApplication::setWindowIcon(crv::applicationIcon());
     // The menu entry's id, Wayland's app id, so a desktop ties the windows to the entry and
     // its icon; under X the program's name, "corvanth", is the window class the entry names.
