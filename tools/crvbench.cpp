@@ -5,6 +5,7 @@
 // every detail on ("High") and every detail off ("Low"), and prints the rate of each. SDL's
 // offscreen driver is used unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb, for comparison).
 // Run it from the directory that holds the game's images.
+#include "common/program_info.h"
 #include "common/settings.h"
 #include "game/render/frame.h"
 #include "game/render/view.h"
@@ -21,6 +22,16 @@
 #include <memory>
 
 namespace {
+
+const char* const usageText =
+    "usage: crvbench [--block-by-block | --both] [--breakdown] [--seconds S]\n"
+    "       crvbench --help | --version\n"
+    "Frames per second of the game picture with a full playfield, drawn offscreen at 640x480,\n"
+    "1280x1024 and 640x480 scaled into 1920x1080, with every detail on (High) and off (Low).\n"
+    "--block-by-block draws block by block instead of batched, --both measures both ways,\n"
+    "--breakdown adds a High frame without the background and one without the blocks,\n"
+    "--seconds S measures each for S seconds (default 2). Run it from the directory that\n"
+    "holds the game's pictures.\n";
 
 struct Detail {
     const char* name;
@@ -140,6 +151,9 @@ double measure(const Size& size, const Detail& detail, bool blockByBlock, double
 } // namespace
 
 int main(int argc, char** argv) {
+    if (crv::printedProgramInformation(argc, argv, "crvbench", usageText)) {
+        return 0;
+    }
     double seconds = 2.0;
     bool blockByBlock = false;
     bool both = false;
@@ -154,8 +168,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: crvbench [--block-by-block | --both] [--breakdown] "
-                                 "[--seconds S]\n");
+            std::fputs(usageText, stderr);
             return 2;
         }
     }

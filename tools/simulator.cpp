@@ -194,6 +194,11 @@ bool parseSimArguments(int argc, const char* const* argv, SimOptions& options, s
             error = flag + " takes no other arguments"; // crvsim's main answers it alone
             return false;
         }
+        if (flag != "--seed" && flag != "--best" && flag != "--sound" && flag != "--replay" &&
+            flag != "--turns") {
+            error = "unknown option " + flag;
+            return false;
+        }
         if (i + 1 >= argc) {
             error = flag + " needs a value";
             return false;

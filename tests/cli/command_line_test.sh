@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The programs' own command lines: --help and --version answer without a display, crvmain's
-# other command lines and unreadable replays are refused before a window, and a game result
-# with a negative score token is still a game result, never an option.
-# Usage: command_line_test.sh VERSION CORVANTH CRVMAIN CRVSIM
+# other command lines and unreadable replays are refused before a window, crvsim names what it
+# does not take, the front end with no display says so in one line, and a game result with a
+# negative score token is still a game result, never an option.
+# Usage: command_line_test.sh VERSION CORVANTH CRVMAIN CRVSIM CRVBENCH
 set -uo pipefail
 version=$1
 # Absolute, since the programs run in a working directory of their own.
 corvanth=$(readlink -f "$2")
 crvmain=$(readlink -f "$3")
 crvsim=$(readlink -f "$4")
+crvbench=$(readlink -f "$5")
 
 # No display of any kind: the answers must come before a window or QApplication is made.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -39,7 +41,7 @@ run() {
     rm -f "$work.out" "$work.err"
 }
 
-for program in "$corvanth" "$crvmain" "$crvsim"; do
+for program in "$corvanth" "$crvmain" "$crvsim" "$crvbench"; do
     name=$(basename "$program")
 
     run "$program" --help
@@ -86,13 +88,67 @@ rm -f "$work.out" "$work.err"
     fail "crvmain left files beside the replay: $(ls -A "$work/replays")"
 rm -rf "$work/replays"
 
-# crvsim takes --help alone; among other options it is an error, not a missing value.
-run "$crvsim" --seed 3 --help
-[ "$status" -eq 2 ] || fail "crvsim --seed 3 --help: exit status $status, expected 2"
-case $err in
-*"--help takes no other arguments"*) ;;
-*) fail "crvsim --seed 3 --help: unexpected message: $err" ;;
-esac
+# crvsim takes --help alone; among other options it is an error, not a missing value; an
+# option it does not know is named as unknown, whether a word follows or not.
+while IFS='|' read -r arguments expected; do
+    # shellcheck disable=SC2086 # the arguments split as written
+    run "$crvsim" $arguments </dev/null
+    [ "$status" -eq 2 ] || fail "crvsim $arguments: exit status $status, expected 2 ($err)"
+    [ "$(head -n 1 <<<"$err")" = "$expected" ] ||
+        fail "crvsim $arguments: printed \"$(head -n 1 <<<"$err")\", expected \"$expected\""
+    [ -z "$out" ] || fail "crvsim $arguments wrote to standard output: $out"
+done <<'CASES'
+--seed 3 --help|crvsim: --help takes no other arguments
+--bogus|crvsim: unknown option --bogus
+--bogus 3|crvsim: unknown option --bogus
+--seed 3 --fast|crvsim: unknown option --fast
+CASES
+
+# The front end with no display to open its menu on: one line naming the problem and status 1,
+# whatever its command line (any but a game result opens the menu, a game result counts first),
+# before a file is read or written. An X display nobody serves is looked for among free numbers.
+unreachable=
+for number in $(seq 4000 4100); do
+    if [ ! -e "/tmp/.X11-unix/X$number" ]; then
+        unreachable=:$number
+        break
+    fi
+done
+[ -n "$unreachable" ] || fail "no free X display number between 4000 and 4100"
+no_display="corvanth: cannot open the main menu: no display (none reached through DISPLAY or WAYLAND_DISPLAY)"
+mkdir "$work/runtime" && chmod 700 "$work/runtime"
+while IFS='|' read -r environment arguments expected; do
+    # shellcheck disable=SC2086 # the environment and arguments split as written
+    (cd "$work" && env $environment "$corvanth" $arguments) >"$work.out" 2>"$work.err" &
+    pid=$!
+    # Bounded: a front end that opened its menu after all is stopped, and fails.
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    err=$(cat "$work.err")
+    row=${environment:-"no display"}
+    [ "$status" -eq 1 ] || fail "corvanth $arguments ($row): exit status $status, expected 1 ($err)"
+    [ "$(wc -l <"$work.err")" -eq 1 ] || fail "corvanth $arguments ($row): not one line: $err"
+    # shellcheck disable=SC2254 # the expected line is a pattern
+    case $err in
+    $expected) ;;
+    *) fail "corvanth $arguments ($row): printed \"$err\", expected \"$expected\"" ;;
+    esac
+    [ ! -s "$work.out" ] || fail "corvanth $arguments ($row) wrote to standard output"
+done <<CASES
+||$no_display
+|--bogus|$no_display
+|1 -1671559239|$no_display
+DISPLAY=$unreachable||corvanth: cannot open the main menu: *$unreachable*
+DISPLAY=$unreachable|1 -1671559239|corvanth: cannot open the main menu: *$unreachable*
+WAYLAND_DISPLAY=corvanth-none XDG_RUNTIME_DIR=$work/runtime||corvanth: cannot open the main menu: ?*
+CASES
+rm -rf "$work/runtime" "$work.out" "$work.err"
+[ -z "$(ls -A "$work")" ] || fail "corvanth with no display left files: $(ls -A "$work")"
 
 # The score -5 handed back on the swinging playfield: "corvanth 1 -1671559239", as the game's
 # handBackArguments(1, -5) makes it, (score x 2053) xor 0x63a1d05e on 32 bits. The front end
