@@ -1,8 +1,6 @@
 // The game's window, shared by the live game and the watching of a recorded one.
 #include "game/shell/game_window.h"
 
-#include "common/build_facts.h"
-
 #include "game/render/view.h"
 #include "game/shell/desktop_window.h"
 #include "game/shell/gl_window.h"
@@ -18,12 +16,11 @@ std::uint64_t readPerformanceCounter(void*) {
     return SDL_GetPerformanceCounter();
 }
 
-SDL_Window* createWindow(const GameSettings& settings, int depthBits) {
+SDL_Window* createWindow(const char* title, const GameSettings& settings, int depthBits) {
     setGlWindowAttributes(depthBits);
     const int position = settings.settings.fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
     // The player may resize the window; the picture keeps its shape inside it.
-    return SDL_CreateWindow(windowTitle, position, position, settings.screenWidth,
-                            settings.screenHeight,
+    return SDL_CreateWindow(title, position, position, settings.screenWidth, settings.screenHeight,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
 }
 
@@ -137,7 +134,7 @@ void dispatchEvent(GameWindow& window, WindowDriver& driver, const SDL_Event& ev
 }
 
 /// SDL, the hidden window and its GL context; false as startGameWindow.
-bool openWindow(GameWindow& window) {
+bool openWindow(GameWindow& window, const char* title) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reportStartFailure("cannot open the game's window", SDL_GetError());
         return false;
@@ -153,9 +150,9 @@ bool openWindow(GameWindow& window) {
 
     beginWindowCreation();
     // A driver without a 32-bit depth buffer gets the nearest it has.
-    window.sdlWindow = createWindow(window.settings, 32);
+    window.sdlWindow = createWindow(title, window.settings, 32);
     if (window.sdlWindow == nullptr) {
-        window.sdlWindow = createWindow(window.settings, 24);
+        window.sdlWindow = createWindow(title, window.settings, 24);
     }
     if (window.sdlWindow == nullptr) {
         showStartError("ChoosePixelFormat failed");
@@ -189,7 +186,7 @@ GameClock performanceClock() {
 bool startGameWindow(GameWindow& window, WindowDriver& driver) {
     window.settings = readGameSettings();
     window.timer.frequency = window.clock.frequency;
-    if (!openWindow(window)) {
+    if (!openWindow(window, driver.title())) {
         return false;
     }
     setUpPicture(window.picture, window.settings, driver.gameMode(window.settings));

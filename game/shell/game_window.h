@@ -43,6 +43,8 @@ class WindowDriver {
     virtual ~WindowDriver() = default;
     /// The mode whose picture the window shows, from the settings read at start-up.
     virtual std::int32_t gameMode(const GameSettings& settings) const = 0;
+    /// The window's title, by which the player tells a live game from a replay.
+    virtual const char* title() const = 0;
     /// Once the window is open and shown: starts the game.
     virtual void start() = 0;
     /// A key of the keyboard or a pad as the rules know it, as it arrives; `repeat` for the

@@ -1,6 +1,7 @@
 // The live game in the game's window: the player's keys and pads, the record, the hand-back.
 #include "game/shell/live_game.h"
 
+#include "common/build_facts.h"
 #include "common/game_result.h"
 #include "common/score_table.h"
 #include "game/rules/controls.h"
@@ -31,6 +32,10 @@ void LiveEffects::destroyWindow() {
 
 std::int32_t LiveGame::gameMode(const GameSettings& settings) const {
     return settings.settings.gameMode;
+}
+
+const char* LiveGame::title() const {
+    return windowTitle; // the front end's menu has it too
 }
 
 void LiveGame::start() {

@@ -39,6 +39,7 @@ class LiveGame final : public WindowDriver {
     LiveGame& operator=(const LiveGame&) = delete;
 
     std::int32_t gameMode(const GameSettings& settings) const override;
+    const char* title() const override;
     void start() override;
     void takeKey(int virtualKey, bool repeat) override;
     bool quitQuestionShows() const override;

@@ -1,6 +1,7 @@
 // Watching a recorded game in the game's window: its turns at their own pace, and nothing else.
 #include "game/shell/watch_replay.h"
 
+#include "common/build_facts.h"
 #include "common/file_io.h"
 #include "common/game_result.h"
 #include "common/replay_files.h"
@@ -74,6 +75,10 @@ void WatchEffects::destroyWindow() {
 
 std::int32_t Watch::gameMode(const GameSettings&) const {
     return record.start.gameMode;
+}
+
+const char* Watch::title() const {
+    return replayWindowTitle;
 }
 
 void Watch::start() {

@@ -38,6 +38,7 @@ class WatchEffects final : public GameEffects {
 class Watch final : public WindowDriver {
   public:
     std::int32_t gameMode(const GameSettings& settings) const override;
+    const char* title() const override;
     void start() override;
     void takeKey(int virtualKey, bool repeat) override;
     bool quitQuestionShows() const override;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # A game played by keys leaves its replay as lastgame.crr; crvmain --replay shows it in the
-# game's window, ends by itself with the recorded quit, prints the handed-back score and the
-# grid and starts no front end; a game that is killed leaves the file as it was.
+# game's window, titled as a replay, ends by itself with the recorded quit, prints the
+# handed-back score and the grid and starts no front end; a game that is killed leaves the file
+# as it was.
 source "$(dirname "$0")/e2e_lib.sh"
 start_session
 
@@ -29,10 +30,10 @@ cp lastgame.crr played.crr
 : >watched.txt
 files_before=$(ls -I "*.png" -I "*.ppm") # the pictures and watched.txt are the test's own
 
-step "watch it again: the window draws, then closes by itself"
+step "watch it again: the window, titled as a replay, draws, then closes by itself"
 "$RUN_DIR/crvmain" --replay lastgame.crr >watched.txt 2>>"$WORK_DIR/programs.log" &
 watcher=$!
-window=$(wait_program_window crvmain "$WINDOW_TITLE")
+window=$(wait_program_window crvmain "$WINDOW_TITLE - replay")
 wait_new_pictures "$window"
 wait_process_gone crvmain 60
 status=0

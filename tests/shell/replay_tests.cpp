@@ -3,6 +3,7 @@
 #include "pad_fixture.h"
 #include "replay_fixture.h"
 
+#include "common/build_facts.h"
 #include "common/game_result.h"
 #include "common/replay.h"
 #include "common/replay_files.h"
@@ -146,6 +147,7 @@ TEST_F(ReplayTest, PlayedGamesWatchedAgainEndInTheSameState) {
         clock.varied = true;
         shell->window.clock = clock.gameClock();
         ASSERT_TRUE(crv::startGameWindow(shell->window, *shell));
+        EXPECT_STREQ(SDL_GetWindowTitle(shell->window.sdlWindow), crv::windowTitle);
 
         // Keys and pad presses now and then, the pad's down held from turn 20: the stack grows
         // in the middle until the entry is blocked.
@@ -221,6 +223,10 @@ TEST_F(ReplayTest, PlayedGamesWatchedAgainEndInTheSameState) {
         newWatch();
         ASSERT_TRUE(crv::readReplayFile("lastgame.crr", watch->record, error)) << error;
         startWatching(50 * ticksPerSixtieth);
+        // Told apart from a live game by its title alone.
+        const std::string title = SDL_GetWindowTitle(watch->window.sdlWindow);
+        EXPECT_NE(title, crv::windowTitle);
+        EXPECT_NE(title.find("replay"), std::string::npos) << title;
         ASSERT_TRUE(watchToTheEnd());
         if (c.ending == Ending::WindowClosed) {
             // No end was recorded: the last picture stays until the player ends it.
