@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace crv {
 
@@ -82,9 +83,11 @@ Mix_Chunk* loadCue(const char* fileName) {
 
 bool openSoundCues(SoundCues& cues) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        printProblem(std::string("No sound: ") + SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        printProblem(std::string("No sound: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -3,7 +3,8 @@
 // Does: loads the four cue files once at start-up; plays each cue at once on a single
 // channel, so a new cue cuts off the one still playing; plays a short built-in beep for
 // a cue whose file is missing, as a desktop's default sound would.
-// Does not: report anything. Without an audio device the game is silent.
+// Does not: report a cue that will not play. Without an audio device the game is silent,
+// after one line on standard error.
 #pragma once
 
 #include "game/rules/game.h"
@@ -23,7 +24,8 @@ struct SoundCues {
     std::vector<std::uint8_t> beepSamples;
 };
 
-/// Opens the audio device and loads the cues from the working directory; false means silence.
+/// Opens the audio device and loads the cues from the working directory; false means silence,
+/// with SDL's reason on standard error.
 bool openSoundCues(SoundCues& cues);
 
 /// Starts the cue without waiting; the beep when its file could not be loaded.

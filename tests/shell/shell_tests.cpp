@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,29 @@ TEST_F(ShellTest, WithoutCueFilesEveryCueIsTheBeepInTheDevicesOwnFormat) {
     crv::playCue(cues, crv::FallCue);
     EXPECT_EQ(Mix_GetChunk(0), cues.beep);
     crv::closeSoundCues(cues);
+}
+
+TEST_F(ShellTest, WithoutASoundDeviceTheGamePlaysSilentAfterOneLineSayingWhy) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
+    const bool started = crv::startGameWindow(shell->window, *shell);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(shell->window.sound.open);
+    // Among the lines of the pictures this empty directory lacks: one line, with SDL's reason.
+    std::istringstream lines(err);
+    std::vector<std::string> soundLines;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("No sound") != std::string::npos) {
+            soundLines.push_back(line);
+        }
+    }
+    ASSERT_EQ(soundLines.size(), 1u) << err;
+    EXPECT_EQ(soundLines[0].rfind(std::string(program_invocation_short_name) + ": No sound: ", 0),
+              0u)
+        << soundLines[0];
+    EXPECT_NE(soundLines[0].find("no-such-driver"), std::string::npos) << soundLines[0];
+    crv::playCue(shell->window.sound, crv::FallCue); // silence, not a crash
 }
 
 SDL_Keysym keyOf(SDL_Keycode symbol, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
