@@ -73,7 +73,7 @@ step "the control data: shlibdeps' Depends, Recommends, md5sums of every file"
 control=$(dpkg-deb -f "$deb")
 grep -q '^Depends: .*libsdl2-2.0-0.*libqt6widgets6\|^Depends: .*libqt6widgets6.*libsdl2-2.0-0' <<<"$control" ||
     fail "Depends lacks the libraries: $control"
-grep -qx 'Recommends: qt6-wayland, libdecor-0-plugin-1-cairo' <<<"$control" || fail "Recommends"
+grep -qx 'Recommends: qt6-wayland, libdecor-0-plugin-1-cairo, fonts-wqy-microhei' <<<"$control" || fail "Recommends"
 grep -qx 'Section: games' <<<"$control" || fail "Section"
 dpkg-deb -x "$deb" "$ROOT/root"
 dpkg-deb -e "$deb" "$ROOT/control"

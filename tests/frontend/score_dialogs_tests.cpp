@@ -6,11 +6,13 @@
 #include "frontend_test_support.h"
 
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -252,6 +254,35 @@ class ScoreDialogsTests : public QObject {
         QTest::keyClick(&dialog, ok ? Qt::Key_Return : Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.name(), name);
+    }
+
+    // Chinese, Japanese and Korean names show in the name field and in the tables with glyphs
+    // of a font that has them, never as the empty boxes of a missing glyph.
+    void cjkNamesShowWithRealGlyphs() {
+        const QString name = QStringLiteral("王小明 やまだ カナ 김민준");
+        NameEntryDialog dialog(5000);
+        QTreeWidget list;
+        const struct {
+            const char* where;
+            QFont font;
+        } places[] = {{"name field", control<QLineEdit>(dialog, "nameEdit")->font()},
+                      {"table", list.font()}};
+        for (const auto& place : places) {
+            QTextLayout layout(name, place.font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            int glyphs = 0;
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                for (const quint32 glyph : run.glyphIndexes()) {
+                    QVERIFY2(glyph != 0, qPrintable(QStringLiteral("a missing glyph in the %1 (%2)")
+                                                        .arg(QLatin1String(place.where),
+                                                             run.rawFont().familyName())));
+                    ++glyphs;
+                }
+            }
+            QCOMPARE(glyphs, int(name.size()));
+        }
     }
 
     // Qt reads a tooltip that looks like markup as rich text; a name must show as it is.
