@@ -49,7 +49,7 @@ holds() { # FILE TEXT: a file of its own, not a link, with this text
     [ ! -L "$1" ] && [ "$(cat "$1")" = "$2" ] || say_wrong "$1 is not the file it was"
 }
 empty() {
-    [ -z "$(ls -A "$1")" ] || say_wrong "$1 is no longer empty:" $(ls -A "$1")
+    [ -z "$(ls -A "$1")" ] || say_wrong "$1 is no longer empty: $(ls -A "$1" | tr '\n' ' ')"
 }
 absent() {
     [ ! -e "$1" ] && [ ! -L "$1" ] || say_wrong "$1 exists"
@@ -70,7 +70,7 @@ not_started() {
 only_links() { # the directory holds exactly these links
     local listed
     listed=$(cd "$WORK" && ls -A)
-    [ "$listed" = "$(printf '%s\n' "$@")" ] || say_wrong "$WORK holds:" $listed
+    [ "$listed" = "$(printf '%s\n' "$@")" ] || say_wrong "$WORK holds: $(echo "$listed" | tr '\n' ' ')"
 }
 
 # Root can give a directory away; for anyone else the row is skipped.
