@@ -28,19 +28,23 @@ start_x_server
 export HOME=$ROOT/home
 unset XDG_DATA_HOME
 # What an older installation left: a link to its copy of a file that is still shipped, one
-# to a file that no longer is, and a picture the user put there.
+# to a file that no longer is; and a picture and a link the user put there.
 mkdir -p "$WORK_DIR"
-ln -s "$ROOT/old/charset.tga" "$WORK_DIR/charset.tga"
-ln -s "$ROOT/old/RETIRED.WAV" "$WORK_DIR/RETIRED.WAV"
+ln -s "$ROOT/old/share/corvanth/charset.tga" "$WORK_DIR/charset.tga"
+ln -s "$ROOT/old/share/corvanth/RETIRED.WAV" "$WORK_DIR/RETIRED.WAV"
 cp "$DATA/glback.tga" "$WORK_DIR/glback.tga"
+mkdir -p "$HOME/Pictures"
+cp "$DATA/bgpic.tga" "$HOME/Pictures/mybg.tga"
+ln -s "$HOME/Pictures/mybg.tga" "$WORK_DIR/bgpic.tga"
 (cd / && "$PREFIX/bin/corvanth" >/dev/null 2>&1 &)
 menu=$(wait_program_window corvanth "$WINDOW_TITLE")
 for file in "$DATA"/*.tga "$DATA"/*.WAV; do
-    [ "$(basename "$file")" = glback.tga ] && continue
+    case $(basename "$file") in glback.tga | bgpic.tga) continue ;; esac
     [ "$(readlink "$WORK_DIR/$(basename "$file")")" = "$file" ] || fail "$(basename "$file") is not linked"
 done
 [ ! -L "$WORK_DIR/RETIRED.WAV" ] || fail "the link to a file no longer shipped is kept"
 [ -f "$WORK_DIR/glback.tga" ] && [ ! -L "$WORK_DIR/glback.tga" ] || fail "the user's own file was replaced"
+[ "$(readlink "$WORK_DIR/bgpic.tga")" = "$HOME/Pictures/mybg.tga" ] || fail "the user's own link was replaced"
 
 step "Play! finds the installed game beside the front end; the game is kept per user"
 play_from_menu_and_quit "$menu" "$PROGRAMS/crvmain"
