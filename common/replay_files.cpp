@@ -55,7 +55,24 @@ bool readReplayFile(const char* fileName, ReplayRecord& record, std::string& pro
 }
 
 ReplayFileCheck checkOfferedReplayFile(const char* fileName) {
-    return checkOf(readReplayFile(fileName));
+    ReplayFileCheck check;
+    const FileText file = readFile(fileName, replayHeadBytesMax);
+    if (file.error != 0) {
+        check.missing = file.missing();
+        check.problem = check.missing ? "there is none" : describeFileError(file.error);
+        return check;
+    }
+    if (file.size > replayFileBytesMax) {
+        check.problem = "too large for a replay";
+        return check;
+    }
+    ReplayHead head;
+    check.watchable = decodeReplayHead(file.text, file.size, head, check.problem);
+    if (check.watchable) {
+        check.gameMode = head.start.gameMode;
+        check.finalScore = head.finalScore;
+    }
+    return check;
 }
 
 FileStatus keepBestReplay(std::int32_t gameMode, std::int32_t score) {

@@ -7,6 +7,7 @@
 #include "frontend/high_scores_dialog.h"
 #include "frontend/replay_watch.h"
 #include "frontend_test_support.h"
+#include "tests/counted_allocations.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -32,6 +33,19 @@ QByteArray replayOf(std::int32_t gameMode, std::int32_t finalScore) {
     turn.keys[0] = 37; // left, pressed and then held
     turn.held = 1;     // the left arrow's bit
     recordTurn(record, turn);
+    record.finalScore = finalScore;
+    return QByteArray::fromStdString(encodeReplay(record));
+}
+
+/// A small file that unpacks to two million turns of no time, 12 MB.
+QByteArray bombReplay(std::int32_t gameMode, std::int32_t finalScore) {
+    constexpr std::uint32_t turns = 2000000;
+    ReplayRecord record;
+    reserveReplay(record, ReplayStart{12345u, gameMode, 1, 10000.0f}, turns * replayTurnBytes);
+    const ReplayTurn turn;
+    for (std::uint32_t i = 0; i < turns; ++i) {
+        recordTurn(record, turn);
+    }
     record.finalScore = finalScore;
     return QByteArray::fromStdString(encodeReplay(record));
 }
@@ -168,6 +182,32 @@ class ReplayFilesTests : public QObject {
         };
         QCOMPARE(seen, expected);
         QCOMPARE(readScoreTable(swingScoreFileName).rows[0].score, 12345);
+    }
+
+    // Files that unpack to millions of turns are told apart by their heads alone: the dialog
+    // asks the heap for a small part of what one of them unpacks to.
+    void watchButtonsReadOnlyTheHeadsOfReplays() {
+#if !defined(CRV_COUNT_ALLOCATIONS)
+        QSKIP("allocations are counted in the builds without AddressSanitizer");
+#endif
+        writeText("swing.crr", bombReplay(1, 20000));
+        writeText("static.crr", bombReplay(0, 15000));
+        writeText("lastgame.crr", bombReplay(1, 900));
+        QVERIFY(QFileInfo("swing.crr").size() < 100000);
+        const unsigned long long before = allocatedBytes.load();
+        HighScoresDialog dialog(QString{});
+        const unsigned long long used = allocatedBytes.load() - before;
+        QVERIFY2(used < 2000000, qPrintable(QString::number(used)));
+        QStringList tips;
+        for (const char* name :
+             {"swingingWatchButton", "staticWatchButton", "lastGameWatchButton"}) {
+            const QPushButton* watch = button(dialog, name);
+            QVERIFY(watch->isEnabled());
+            tips << watch->toolTip();
+        }
+        QVERIFY2(tips[0].contains("game of 20000 points"), qPrintable(tips[0]));
+        QVERIFY2(tips[1].contains("game of 15000 points"), qPrintable(tips[1]));
+        QVERIFY2(tips[2].contains("game of 900 points"), qPrintable(tips[2]));
     }
 
     void watchButtonsOfferOnlyGamesThatCanBeWatched_data() {
