@@ -51,9 +51,10 @@ struct ReplayFileCheck {
 ReplayFileCheck checkOfferedReplayFile(const char* fileName);
 
 /// For a game whose score just became row 1 of its mode's table, and with the save lock held:
-/// copies "lastgame.crr" byte for byte to the mode's best replay when it holds that game,
-/// its mode (any non-zero one swinging) and final score the result's. A replay that is
-/// missing, does not decode or holds another game is not kept, and the best replay stays as
+/// copies "lastgame.crr" byte for byte to the mode's best replay when it holds that game:
+/// its mode (any non-zero one swinging) and final score the result's, and its turns, played
+/// again through the rules, giving that score. A replay that is missing, does not decode, was
+/// cut or holds another game is not kept, and the best replay stays as
 /// it was; a line on standard error says why. The status of the write: ok when nothing was
 /// written, and on a failure the old best replay is intact.
 FileStatus keepBestReplay(std::int32_t gameMode, std::int32_t score);
