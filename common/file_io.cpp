@@ -133,6 +133,8 @@ std::string describeFileError(int error) {
         return "Not a regular file";
     case lockTimedOut:
         return "Another Corvanth front end kept its files locked";
+    case fileTooLarge:
+        return "Far larger than such a file can be";
     default:
         return std::strerror(error);
     }
@@ -157,6 +159,8 @@ FileText readFile(const char* fileName, std::size_t maxBytes) {
         file.error = EISDIR;
     } else if (!S_ISREG(info.st_mode)) {
         file.error = notRegularFile;
+    } else {
+        file.size = static_cast<std::uint64_t>(info.st_size);
     }
     char buffer[4096];
     while (file.error == 0 && file.text.size() < maxBytes) {
@@ -184,8 +188,18 @@ void printProblem(const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
 }
 
-FileText readSharedFile(const char* fileName, FileStatus* status) {
-    FileText file = readFile(fileName);
+FileText readLimitedFile(const char* fileName, std::size_t maxBytes) {
+    // One byte past the limit tells a file that is too long from one that just fits.
+    FileText file = readFile(fileName, maxBytes + 1);
+    if (file.error == 0 && file.text.size() > maxBytes) {
+        file.error = fileTooLarge;
+        file.text.clear();
+    }
+    return file;
+}
+
+FileText readSharedFile(const char* fileName, std::size_t maxBytes, FileStatus* status) {
+    FileText file = readLimitedFile(fileName, maxBytes);
     if (file.unreadable()) {
         printProblem(std::string("Could not read \"") + fileName +
                      "\": " + describeFileError(file.error));

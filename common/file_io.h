@@ -11,6 +11,7 @@ namespace crv {
 /// Failure codes beside errno values.
 constexpr int notRegularFile = -1; // a FIFO, device or socket where a file should be
 constexpr int lockTimedOut = -2;   // another front end held the save lock too long
+constexpr int fileTooLarge = -3;   // far larger than its format allows, so damaged
 
 /// How a file operation went: 0 for success, else an errno value or a code above.
 struct FileStatus {
@@ -27,7 +28,8 @@ std::string describeFileError(int error);
 /// read error part-way through included, makes it unreadable.
 struct FileText {
     std::string text;
-    int error = 0; // 0 read, ENOENT missing, else unreadable
+    int error = 0;          // 0 read, ENOENT missing, else unreadable
+    std::uint64_t size = 0; // the whole file's size, when it was opened
 
     bool missing() const;
     bool unreadable() const { return error != 0 && !missing(); }
@@ -40,10 +42,14 @@ FileText readFile(const char* fileName, std::size_t maxBytes = SIZE_MAX);
 /// Writes "<program>: <line>" to standard error.
 void printProblem(const std::string& line);
 
-/// One of the shared files read whole by `readFile`. A problem other than a missing file goes
+/// A shared file read whole by `readFile` when it holds at most `maxBytes`; a longer one is
+/// damaged, `fileTooLarge`, and not read further.
+FileText readLimitedFile(const char* fileName, std::size_t maxBytes);
+
+/// readLimitedFile for one of the shared files. A problem other than a missing file goes
 /// to standard error as `Could not read "<name>": <reason>` and into `status`, if given, so
 /// that the caller leaves the file alone; a missing file is no failure there.
-FileText readSharedFile(const char* fileName, FileStatus* status = nullptr);
+FileText readSharedFile(const char* fileName, std::size_t maxBytes, FileStatus* status = nullptr);
 
 /// `Could not load "<name>": <reason>` on standard error, for a data file the game runs
 /// without.

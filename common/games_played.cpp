@@ -35,7 +35,7 @@ void countGame(GamesPlayed& games, std::int32_t gameMode) {
 }
 
 GamesPlayed readGamesPlayed(FileStatus* status) {
-    const FileText file = readSharedFile(gamesPlayedFileName, status);
+    const FileText file = readSharedFile(gamesPlayedFileName, gamesPlayedFileBytesMax, status);
     return file.error == 0 ? parseGamesPlayed(file.text) : GamesPlayed{};
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/file_io.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 namespace crv {
 
 constexpr char gamesPlayedFileName[] = "nrgames.dat";
+/// Two integers take under 30 bytes; a file far longer is damaged, never read whole.
+constexpr std::size_t gamesPlayedFileBytesMax = 4096;
 
 struct GamesPlayed {
     std::int32_t swingingGames = 0;

@@ -162,22 +162,27 @@ std::string encodeReplay(const ReplayRecord& record) {
     return out;
 }
 
-bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& error) {
-    if (content.empty()) {
+namespace {
+
+/// The checks of the unpacked-size header: `start` the file's first bytes, `fileSize` its
+/// whole length. Gives the size the packed data claims to unpack to.
+bool checkOuterHeader(std::string_view start, std::uint64_t fileSize, std::uint32_t& innerSize,
+                      std::string& error) {
+    if (fileSize == 0) {
         error = "the file is empty";
         return false;
     }
     // A start of the tag alone is a replay cut short, not a foreign file.
-    const std::size_t tagBytes = std::min(content.size(), sizeof fileTag);
-    if (std::memcmp(content.data(), fileTag, tagBytes) != 0) {
+    const std::size_t tagBytes = std::min(start.size(), sizeof fileTag);
+    if (std::memcmp(start.data(), fileTag, tagBytes) != 0) {
         error = "not a Corvanth replay";
         return false;
     }
-    if (content.size() < outerSize) {
+    if (start.size() < outerSize) {
         error = "the file ends inside its header";
         return false;
     }
-    const auto* outer = reinterpret_cast<const std::uint8_t*>(content.data());
+    const auto* outer = reinterpret_cast<const std::uint8_t*>(start.data());
     const std::uint32_t version = getU32(outer + sizeof fileTag);
     if (version > replayVersion) {
         error = "made by a newer Corvanth (replay version " + std::to_string(version) +
@@ -188,19 +193,103 @@ bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& e
         error = "damaged: version 0";
         return false;
     }
-    const std::uint32_t innerSize = getU32(outer + sizeof fileTag + 4);
+    innerSize = getU32(outer + sizeof fileTag + 4);
     if (innerSize < innerHeaderSize || innerSize > innerHeaderSize + replayBytesReserved) {
         error = "damaged: it claims to unpack to " + std::to_string(innerSize) + " bytes";
         return false;
     }
     // zlib packs no more than about 1032 bytes into one, so a short file that claims more is
     // refused before the bytes it claims are allocated.
-    const std::size_t packedSize = content.size() - outerSize;
+    const std::uint64_t packedSize = fileSize - outerSize;
     if (innerSize > packedSize * maxPackRatio + innerHeaderSize) {
         error = "truncated or damaged: " + std::to_string(packedSize) +
                 " packed bytes cannot hold the " + std::to_string(innerSize) + " bytes it claims";
         return false;
     }
+    return true;
+}
+
+/// The unpacked head at `at`, checked against the size the file claims; gives the bytes its
+/// turns take.
+bool readInnerHeader(const std::uint8_t* at, std::uint32_t innerSize, ReplayHead& head,
+                     std::uint64_t& turnBytes, std::string& error) {
+    head.start.seed = getU32(at);
+    head.start.gameMode = static_cast<std::int32_t>(getU32(at + 4));
+    head.start.soundOn = static_cast<std::int32_t>(getU32(at + 8));
+    head.start.bestScore = bitsFloat(getU32(at + 12));
+    head.finalScore = static_cast<std::int32_t>(getU32(at + 16));
+    const std::uint32_t flags = getU32(at + 20);
+    head.cut = (flags & cutFlag) != 0;
+    head.turnCount = getU32(at + 24);
+    turnBytes = static_cast<std::uint64_t>(getU32(at + 28)) |
+                static_cast<std::uint64_t>(getU32(at + 32)) << 32;
+    if (turnBytes != innerSize - innerHeaderSize || (flags & ~cutFlag) != 0 ||
+        !std::isfinite(head.start.bestScore)) {
+        error = "damaged: its header does not fit its turns";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool decodeReplayHead(std::string_view start, std::uint64_t fileSize, ReplayHead& head,
+                      std::string& error) {
+    std::uint32_t innerSize = 0;
+    if (!checkOuterHeader(start, fileSize, innerSize, error)) {
+        return false;
+    }
+    // Only as many bytes as the head takes are unpacked, however many the turns would.
+    std::uint8_t inner[innerHeaderSize];
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        error = "out of memory";
+        return false;
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(start.data() + outerSize));
+    stream.avail_in = static_cast<uInt>(start.size() - outerSize);
+    stream.next_out = inner;
+    stream.avail_out = sizeof inner;
+    int result = Z_OK;
+    while (result == Z_OK && stream.avail_out != 0 && stream.avail_in != 0) {
+        result = inflate(&stream, Z_SYNC_FLUSH);
+    }
+    const bool full = stream.avail_out == 0;
+    const bool wholeFileRead = stream.total_in + outerSize == fileSize;
+    inflateEnd(&stream);
+    if (!full) {
+        if (result == Z_STREAM_END) {
+            error = "damaged: it unpacks to fewer than the " + std::to_string(innerSize) +
+                    " bytes it claims";
+        } else if (result != Z_OK && result != Z_BUF_ERROR) {
+            error = "damaged: its packed data does not unpack";
+        } else if (wholeFileRead) {
+            error = "truncated: its packed data ends early";
+        } else {
+            error = "damaged: its packed data does not begin with its head";
+        }
+        return false;
+    }
+    std::uint64_t turnBytes = 0;
+    if (!readInnerHeader(inner, innerSize, head, turnBytes, error)) {
+        return false;
+    }
+    // Every turn takes its six bytes and at most one for each of its keys.
+    const std::uint64_t turns = head.turnCount;
+    if (turnBytes < turns * replayTurnBytes ||
+        turnBytes > turns * (replayTurnBytes + maxKeysPerTurn)) {
+        error = "damaged: its header does not fit its turns";
+        return false;
+    }
+    return true;
+}
+
+bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& error) {
+    std::uint32_t innerSize = 0;
+    if (!checkOuterHeader(content, content.size(), innerSize, error)) {
+        return false;
+    }
+    const auto* outer = reinterpret_cast<const std::uint8_t*>(content.data());
 
     // Unpacked into exactly the size the file claims; more or less is damage.
     std::vector<std::uint8_t> inner(innerSize);
@@ -233,25 +322,14 @@ bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& e
         return false;
     }
 
-    const std::uint8_t* at = inner.data();
-    ReplayStart start;
-    start.seed = getU32(at);
-    start.gameMode = static_cast<std::int32_t>(getU32(at + 4));
-    start.soundOn = static_cast<std::int32_t>(getU32(at + 8));
-    start.bestScore = bitsFloat(getU32(at + 12));
-    const auto finalScore = static_cast<std::int32_t>(getU32(at + 16));
-    const std::uint32_t flags = getU32(at + 20);
-    const std::uint32_t turnCount = getU32(at + 24);
-    const std::uint64_t turnBytes = static_cast<std::uint64_t>(getU32(at + 28)) |
-                                    static_cast<std::uint64_t>(getU32(at + 32)) << 32;
-    if (turnBytes != innerSize - innerHeaderSize || (flags & ~cutFlag) != 0 ||
-        !std::isfinite(start.bestScore)) {
-        error = "damaged: its header does not fit its turns";
+    ReplayHead head;
+    std::uint64_t turnBytes = 0;
+    if (!readInnerHeader(inner.data(), innerSize, head, turnBytes, error)) {
         return false;
     }
 
     // Every turn checked now, so that playing it back meets no surprise.
-    const std::uint8_t* turns = at + innerHeaderSize;
+    const std::uint8_t* turns = inner.data() + innerHeaderSize;
     std::size_t offset = 0;
     std::uint32_t counted = 0;
     ReplayTurn turn;
@@ -266,18 +344,18 @@ bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& e
         }
         ++counted;
     }
-    if (counted != turnCount) {
+    if (counted != head.turnCount) {
         error = "damaged: " + std::to_string(counted) + " turns where the header says " +
-                std::to_string(turnCount);
+                std::to_string(head.turnCount);
         return false;
     }
 
-    reserveReplay(record, start, turnBytes);
+    reserveReplay(record, head.start, turnBytes);
     std::memcpy(record.bytes.get(), turns, turnBytes);
     record.used = turnBytes;
-    record.turnCount = turnCount;
-    record.finalScore = finalScore;
-    record.cut = (flags & cutFlag) != 0;
+    record.turnCount = head.turnCount;
+    record.finalScore = head.finalScore;
+    record.cut = head.cut;
     return true;
 }
 

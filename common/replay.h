@@ -80,6 +80,26 @@ void recordTurn(ReplayRecord& record, const ReplayTurn& turn);
 /// The file's content for the record; empty when zlib could not pack it (out of memory).
 std::string encodeReplay(const ReplayRecord& record);
 
+/// What a replay's head says of its game, read without unpacking its turns.
+struct ReplayHead {
+    ReplayStart start;
+    std::int32_t finalScore = 0;
+    bool cut = false;
+    std::uint32_t turnCount = 0;
+};
+
+/// The bytes at a replay file's start that always hold its packed head, with room to spare:
+/// the head comes first in the packed data, after at most the few hundred bytes of zlib's
+/// block header.
+constexpr std::size_t replayHeadBytesMax = 4096;
+
+/// Reads the head from `start`, the first bytes of a replay file of `fileSize` bytes (or all
+/// of them), checked as decodeReplay checks it, and unpacks nothing more. False, with the
+/// reason in words for the player, for a file whose head decodeReplay would refuse; damage
+/// among its turns shows only when they are decoded.
+bool decodeReplayHead(std::string_view start, std::uint64_t fileSize, ReplayHead& head,
+                      std::string& error);
+
 /// Reads a replay file's content into the record, every turn checked. False, with the reason
 /// in words for the player, for an empty, truncated, damaged, foreign or newer file.
 bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& error);

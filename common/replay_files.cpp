@@ -1,6 +1,8 @@
 // Reading replay files, checking the ones offered to watch and keeping the best game of a mode.
 #include "common/replay_files.h"
 
+#include "common/replay_play.h"
+
 #include <utility>
 
 namespace crv {
@@ -55,7 +57,24 @@ bool readReplayFile(const char* fileName, ReplayRecord& record, std::string& pro
 }
 
 ReplayFileCheck checkOfferedReplayFile(const char* fileName) {
-    return checkOf(readReplayFile(fileName));
+    ReplayFileCheck check;
+    const FileText file = readFile(fileName, replayHeadBytesMax);
+    if (file.error != 0) {
+        check.missing = file.missing();
+        check.problem = check.missing ? "there is none" : describeFileError(file.error);
+        return check;
+    }
+    if (file.size > replayFileBytesMax) {
+        check.problem = "too large for a replay";
+        return check;
+    }
+    ReplayHead head;
+    check.watchable = decodeReplayHead(file.text, file.size, head, check.problem);
+    if (check.watchable) {
+        check.gameMode = head.start.gameMode;
+        check.finalScore = head.finalScore;
+    }
+    return check;
 }
 
 FileStatus keepBestReplay(std::int32_t gameMode, std::int32_t score) {
@@ -70,6 +89,11 @@ FileStatus keepBestReplay(std::int32_t gameMode, std::int32_t score) {
     } else if (last.finalScore != score) {
         why = "it holds a game of " + std::to_string(last.finalScore) + " points, not " +
               std::to_string(score);
+    } else if (lastFile.record.cut) {
+        why = "it was cut before the game ended, so its score cannot be checked";
+    } else if (const std::int32_t played = replayedScore(lastFile.record); played != score) {
+        why =
+            "its turns play to " + std::to_string(played) + " points, not " + std::to_string(score);
     }
     if (!why.empty()) {
         printProblem(std::string("Not keeping \"") + lastGameReplayFileName + "\" as the best " +

@@ -34,8 +34,8 @@ ReplayFile readReplayFile(const char* fileName);
 /// left as it was.
 bool readReplayFile(const char* fileName, ReplayRecord& record, std::string& problem);
 
-/// A replay file the front end offers to watch: whether it can be watched and, when it can,
-/// which game.
+/// A replay file the front end offers to watch: whether its head can be read and, when it
+/// can, which game.
 struct ReplayFileCheck {
     bool watchable = false;
     bool missing = false;
@@ -44,13 +44,17 @@ struct ReplayFileCheck {
     std::int32_t finalScore = 0; // as handed back
 };
 
-/// readReplayFile as the front end tells it: a missing file is "there is none".
+/// The file's head as the front end tells it, from its first replayHeadBytesMax bytes and
+/// without unpacking its turns, so that a file of millions of them costs no time: a missing
+/// file is "there is none", a longer one than replayFileBytesMax "too large for a replay".
+/// Damage among the turns shows when the game is watched.
 ReplayFileCheck checkOfferedReplayFile(const char* fileName);
 
 /// For a game whose score just became row 1 of its mode's table, and with the save lock held:
-/// copies "lastgame.crr" byte for byte to the mode's best replay when it holds that game,
-/// its mode (any non-zero one swinging) and final score the result's. A replay that is
-/// missing, does not decode or holds another game is not kept, and the best replay stays as
+/// copies "lastgame.crr" byte for byte to the mode's best replay when it holds that game:
+/// its mode (any non-zero one swinging) and final score the result's, and its turns, played
+/// again through the rules, giving that score. A replay that is missing, does not decode, was
+/// cut or holds another game is not kept, and the best replay stays as
 /// it was; a line on standard error says why. The status of the write: ok when nothing was
 /// written, and on a failure the old best replay is intact.
 FileStatus keepBestReplay(std::int32_t gameMode, std::int32_t score);

@@ -101,7 +101,7 @@ std::string formatScoreTable(const ScoreTable& table) {
 }
 
 ScoreTable readScoreTable(const char* fileName, FileStatus* status) {
-    const FileText file = readSharedFile(fileName, status);
+    const FileText file = readSharedFile(fileName, scoreFileBytesMax, status);
     return file.error == 0 ? parseScoreTable(file.text) : freshScoreTable();
 }
 
@@ -155,7 +155,7 @@ float parseBestScore(std::string_view text) {
 
 float readBestScore(std::int32_t gameMode) {
     const char* fileName = scoreFileName(gameMode);
-    const FileText file = readSharedFile(fileName);
+    const FileText file = readSharedFile(fileName, scoreFileBytesMax);
     return file.error == 0 ? parseBestScore(file.text) : 10000.0f;
 }
 

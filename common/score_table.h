@@ -3,6 +3,7 @@
 
 #include "common/file_io.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,9 @@ namespace crv {
 constexpr char staticScoreFileName[] = "static.scr";
 constexpr char swingScoreFileName[] = "swing.scr";
 constexpr int scoreRowCount = 15;
+/// Fifteen rows of a number and a 39-byte name take under 800 bytes; a file far longer is
+/// damaged, never read whole.
+constexpr std::size_t scoreFileBytesMax = 8192;
 /// The name field, terminator included, so a stored name holds at most 39 bytes.
 constexpr int nameFieldSize = 40;
 /// What a row shows when its line is missing, has no number or fails the check.

@@ -24,7 +24,7 @@ static_assert(sizeof fields / sizeof fields[0] == fieldCount);
 /// unreadable, which `status` tells apart.
 Settings readSettingsOver(const Settings& defaults, FileStatus* status = nullptr) {
     Settings settings = defaults;
-    const FileText file = readSharedFile(settingsFileName, status);
+    const FileText file = readSharedFile(settingsFileName, settingsFileBytesMax, status);
     if (file.error == 0) {
         scanSettings(file.text, settings);
     }
@@ -58,7 +58,13 @@ Settings loadSettings(FileStatus* status) {
 }
 
 FileStatus saveSettings(const Settings& settings) {
-    return underSaveLock([&] { return replaceFile(settingsFileName, formatSettings(settings)); });
+    return underSaveLock([&]() -> FileStatus {
+        // The dialog opened with defaults in its place; the damaged file is still the player's.
+        if (readLimitedFile(settingsFileName, settingsFileBytesMax).error == fileTooLarge) {
+            return {fileTooLarge};
+        }
+        return replaceFile(settingsFileName, formatSettings(settings));
+    });
 }
 
 FileStatus saveGameMode(std::int32_t gameMode) {

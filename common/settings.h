@@ -3,6 +3,7 @@
 
 #include "common/file_io.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 namespace crv {
 
 constexpr char settingsFileName[] = "corvanth.cfg";
+/// Ten integers take under 120 bytes; a file far longer is damaged, never read whole.
+constexpr std::size_t settingsFileBytesMax = 4096;
 
 /// The gamma levels the options offer, darker to brighter, and all the game takes: its
 /// brightness factor 0.7 + level / 20 runs from 0.7 to 1.3.
@@ -47,7 +50,7 @@ std::string formatSettings(const Settings& settings);
 Settings loadSettings(FileStatus* status = nullptr);
 
 /// Front end, options dialog "OK": rewrites the file under the save lock; a failure when it
-/// could not be written, an unreadable file included, which is left as it is.
+/// could not be written, an unreadable or far too large file included, which is left as it is.
 FileStatus saveSettings(const Settings& settings);
 
 /// Front end, "Play!" and "Exit": under the save lock, rewrites the file with `gameMode` as

@@ -1,6 +1,6 @@
-// Counts a test program's C++ allocations, so that a test can show some work asks nothing of
-// the heap. Included by exactly one file of each test program, since it replaces the
-// program's operator new; C allocations (SDL's, Mesa's) are not counted.
+// Counts a test program's C++ allocations and their bytes, so that a test can show some work
+// asks nothing of the heap, or little. Included by exactly one file of each test program, since it
+// replaces the program's operator new; C allocations (SDL's, Mesa's) are not counted.
 //
 // A program that draws defines CRV_ALLOCATIONS_MEET_GL first: AddressSanitizer's own operator
 // new meets this one inside the GL driver's libraries and reports a mismatch, so there the
@@ -13,13 +13,15 @@
 
 namespace {
 std::atomic<long> allocationCount{0};
-}
+std::atomic<unsigned long long> allocatedBytes{0};
+} // namespace
 
 #if !(defined(CRV_ALLOCATIONS_MEET_GL) && defined(__SANITIZE_ADDRESS__))
 #define CRV_COUNT_ALLOCATIONS 1
 
 void* operator new(std::size_t size) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
+    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }

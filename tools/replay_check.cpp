@@ -4,8 +4,6 @@
 #include "common/game_result.h"
 #include "common/replay_files.h"
 #include "data/assets.h"
-#include "game/rules/start.h"
-#include "game/rules/turn.h"
 #include "tools/simulator.h"
 
 #include <ostream>
@@ -15,18 +13,15 @@ namespace crv {
 
 namespace {
 
-/// The platform as a replay gives it: the arrows held in the current turn, the cues heard.
-class ReplayCheckEffects final : public GameEffects {
+/// The platform as a replay gives it, the cues and the window's end listed.
+class ReplayCheckEffects final : public ReplayEffects {
   public:
-    bool isKeyHeld(int virtualKey) override { return (heldBitOf(virtualKey) & held) != 0; }
     void playSound(SoundCue cue) override { events.emplace_back(soundCueFiles[cue]); }
     void destroyWindow() override {
         events.emplace_back("DESTROY");
-        windowClosed = true;
+        ReplayEffects::destroyWindow();
     }
 
-    std::uint8_t held = 0;
-    bool windowClosed = false;
     std::vector<std::string> events;
 };
 
@@ -62,28 +57,18 @@ int checkRecord(const std::string& name, const ReplayRecord& record, std::uint32
 ReplayRun playReplay(const ReplayRecord& record, std::uint32_t blockEvery, std::ostream& out) {
     Game game;
     ReplayCheckEffects effects;
-    game.effects = &effects;
-    startGame(game, {record.start.bestScore, record.start.soundOn, record.start.seed});
-
-    ReplayRun run;
-    std::size_t offset = 0;
-    ReplayTurn turn;
-    while (!effects.windowClosed && nextReplayTurn(record, offset, turn)) {
-        effects.held = turn.held;
-        playTurn(game, turn.keys, turn.keyCount, turn.frameTime);
-        ++run.turnsPlayed;
-        const bool last = effects.windowClosed || run.turnsPlayed == record.turnCount;
-        if (blockEvery != 0 && !last && run.turnsPlayed % blockEvery == 0) {
-            out << "turn " << run.turnsPlayed << '\n';
-            dumpState(game, effects.events, out);
-        }
-    }
+    const ReplayRun run =
+        playReplayTurns(record, game, effects, [&](const Game& played, std::uint32_t turns) {
+            const bool last = effects.windowClosed || turns == record.turnCount;
+            if (blockEvery != 0 && !last && turns % blockEvery == 0) {
+                out << "turn " << turns << '\n';
+                dumpState(played, effects.events, out);
+            }
+        });
     if (blockEvery != 0) {
         out << "final turn " << run.turnsPlayed << '\n';
     }
     dumpState(game, effects.events, out);
-    run.windowClosed = effects.windowClosed;
-    run.score = game.score;
     return run;
 }
 

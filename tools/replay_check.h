@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/replay.h"
+#include "common/replay_play.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -10,16 +11,7 @@
 
 namespace crv {
 
-/// How far a replay went when played.
-struct ReplayRun {
-    std::uint32_t turnsPlayed = 0;
-    bool windowClosed = false; // the rules ended the game; the turns after it are not played
-    float score = 0.0f;
-};
-
-/// Starts the game from the record's start as the game program does and plays its turns,
-/// the held arrows answered from each turn's bits, until the last turn or until the rules
-/// close the window. Prints "turn K" and the state block after every `blockEvery`-th turn
+/// playReplayTurns, printing "turn K" and the state block after every `blockEvery`-th turn
 /// (0: never), then the final block, headed "final turn T" when `blockEvery` is not 0. Each
 /// block's events line lists the cues since the block before, so a lone final block lists
 /// those of the whole game.

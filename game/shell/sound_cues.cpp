@@ -17,6 +17,10 @@ static_assert(soundFileCount == soundCueCount, "one file per sound cue");
 
 namespace {
 
+/// Our cues are under 100 KB; a file longer than this (90 s of CD sound) is no cue, and is
+/// not read whole.
+constexpr std::size_t soundCueBytesMax = std::size_t{16} << 20;
+
 // The beep is made at the rate of the game's own sounds and converted to the device's.
 constexpr int beepRate = 22050;
 constexpr int beepSampleCount = beepRate / 8; // 1/8 s
@@ -65,7 +69,7 @@ Mix_Chunk* loadBeep(std::vector<std::uint8_t>& buffer) {
 /// A cue file decoded, or null with a line on standard error. Read through the shared reader
 /// so that a FIFO in its place cannot hold the game before its window opens.
 Mix_Chunk* loadCue(const char* fileName) {
-    const FileText file = readFile(fileName);
+    const FileText file = readLimitedFile(fileName, soundCueBytesMax);
     if (file.error != 0) {
         reportLoadProblem(fileName, describeFileError(file.error));
         return nullptr;

@@ -19,6 +19,11 @@ namespace {
 // The longest sleep of a turn with nothing to do, so events are never kept waiting.
 constexpr Uint32 longestWaitMs = 10;
 
+/// The real time the next turn waits for.
+double dueTime(const ReplayTurn& turn) {
+    return turn.frameTime < longestTurnWait ? turn.frameTime : longestTurnWait;
+}
+
 void playNextTurn(Watch& watch) {
     const ReplayTurn& turn = watch.next;
     watch.effects.held = turn.held;
@@ -52,7 +57,7 @@ Uint32 waitMs(const Watch& watch) {
     if (watch.paused || !watch.nextWaiting || watch.window.clock.frequency <= 0) {
         return longestWaitMs;
     }
-    const double ahead = (watch.next.frameTime - watch.owedTime) * 1000.0 / sixtiethsPerSecond;
+    const double ahead = (dueTime(watch.next) - watch.owedTime) * 1000.0 / sixtiethsPerSecond;
     if (ahead < 1.0) {
         return 1;
     }
@@ -128,9 +133,16 @@ void Watch::afterEvents() {
                                         static_cast<double>(frequency)
                                   : 1.0;
     }
-    while (!paused && nextWaiting && next.frameTime <= owedTime && !window.closeRequested) {
-        owedTime -= next.frameTime;
+    std::uint32_t played = 0;
+    while (!paused && nextWaiting && dueTime(next) <= owedTime && !window.closeRequested) {
+        if (played == mostTurnsBetweenEvents) {
+            // The time spent on these turns was the viewer's, not the recorded game's.
+            owedTime = dueTime(next);
+            break;
+        }
+        owedTime -= dueTime(next);
         playNextTurn(*this);
+        ++played;
     }
     if (!nextWaiting) {
         owedTime = 0.0;

@@ -1,12 +1,13 @@
 // Watching a recorded game in the game's window: its turns at their own pace, and nothing else.
 //
 // Does: reads and checks a replay file; opens the window with the picture settings of
-// "corvanth.cfg" in the recorded mode; plays each recorded turn once real time has reached it,
-// several before one picture when the drawing is slower, with the sound cues the recorded sound
-// switch allows; Escape (a pad's Back) or a close ends it, P (Start) pauses it with the game's
-// own pause picture, F shows the frame rate, F11 and Alt+Enter switch full screen; the window
-// closes when the rules end the game; the final state goes to standard output.
-// Does not: take any other key, hand back to the front end, count the game or write a file.
+// "corvanth.cfg" in the recorded mode; plays each recorded turn once real time has reached it
+// (a long one after longestTurnWait at most), several before one picture when the drawing is
+// slower but never more than mostTurnsBetweenEvents before the events are read again, with the
+// sound cues the recorded sound switch allows; Escape (a pad's Back) or a close ends it, P (Start)
+// pauses it with the game's own pause picture, F shows the frame rate, F11 and Alt+Enter switch
+// full screen; the window closes when the rules end the game; the final state goes to standard
+// output. Does not: take any other key, hand back to the front end, count the game or write a file.
 #pragma once
 
 #include "common/replay.h"
@@ -21,6 +22,15 @@ namespace crv {
 
 /// The exit status of a replay that could not be read or is not a replay.
 constexpr int unwatchableReplayStatus = 2;
+
+/// The most turns played between two readings of the events: a few milliseconds of the
+/// rules' work, so that Escape is heard however many turns of no time a replay holds.
+constexpr std::uint32_t mostTurnsBetweenEvents = 2000;
+
+/// The longest real time, in sixtieths, that any one recorded turn is waited for: a stall of
+/// the recorded game shows as a pause of at most three seconds, and a recorded frame time of
+/// 3e38 never holds one picture for good.
+constexpr float longestTurnWait = 180.0f;
 
 /// The rules' platform while watching: the arrows held as the turn recorded them, the cues
 /// played, the end of the game noted for the window.

@@ -7,12 +7,15 @@
 #include "frontend/high_scores_dialog.h"
 #include "frontend/replay_watch.h"
 #include "frontend_test_support.h"
+#include "tests/counted_allocations.h"
+#include "tests/tools/recorded_game.h"
 
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -32,6 +35,45 @@ QByteArray replayOf(std::int32_t gameMode, std::int32_t finalScore) {
     turn.keys[0] = 37; // left, pressed and then held
     turn.held = 1;     // the left arrow's bit
     recordTurn(record, turn);
+    record.finalScore = finalScore;
+    return QByteArray::fromStdString(encodeReplay(record));
+}
+
+/// A game the scripted player played through the rules in `gameMode`: its replay as the game
+/// writes it, whose turns give the score it claims.
+struct PlayedGame {
+    QByteArray replay;
+    std::int32_t score = 0;
+};
+
+PlayedGame playedGame(std::int32_t gameMode, bool cut = false) {
+    crvtest::RecordedGame recorded;
+    crvtest::startRecordedGame(recorded, ReplayStart{8u, gameMode, 1, 10000.0f}, 1 << 16);
+    crvtest::playPlayersGame(recorded, 8, 6000, 900);
+    recorded.record.cut = cut;
+    return {QByteArray::fromStdString(encodeReplay(recorded.record)), recorded.record.finalScore};
+}
+
+/// Both tables with row 1 at `top` and the rows below ten points apart.
+void writeTables(std::int32_t top) {
+    ScoreTable table = freshScoreTable();
+    for (int k = 0; k < scoreRowCount; ++k) {
+        table.rows[k].score = top - 10 * k;
+    }
+    const QByteArray text = QByteArray::fromStdString(formatScoreTable(table));
+    writeText(swingScoreFileName, text);
+    writeText(staticScoreFileName, text);
+}
+
+/// A small file that unpacks to two million turns of no time, 12 MB.
+QByteArray bombReplay(std::int32_t gameMode, std::int32_t finalScore) {
+    constexpr std::uint32_t turns = 2000000;
+    ReplayRecord record;
+    reserveReplay(record, ReplayStart{12345u, gameMode, 1, 10000.0f}, turns * replayTurnBytes);
+    const ReplayTurn turn;
+    for (std::uint32_t i = 0; i < turns; ++i) {
+        recordTurn(record, turn);
+    }
     record.finalScore = finalScore;
     return QByteArray::fromStdString(encodeReplay(record));
 }
@@ -85,39 +127,54 @@ class ReplayFilesTests : public QObject {
     void init() { m_dir = std::make_unique<WorkingDirectory>(); }
     void cleanup() { m_dir.reset(); }
 
-    // Over the fresh tables (row 1 10000) and an old best game of each mode.
+    // Over tables whose row 1 is `top` and an old best game of each mode; the true games are
+    // the scripted player's, of `played` points.
     void bestGameKeptOnlyForANewRowOne_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("score");
+        QTest::addColumn<int>("top");
         QTest::addColumn<std::optional<QByteArray>>("lastGame");
         QTest::addColumn<int>("place"); // of the new row
         QTest::addColumn<bool>("kept");
         const std::optional<QByteArray> none;
+        const PlayedGame swinging = playedGame(1);
+        const PlayedGame statics = playedGame(0);
+        const int played = swinging.score;
+        QVERIFY(played > 1000);
+        QCOMPARE(statics.score, played);
         QTest::newRow("row 1, swinging")
-            << 1 << 12345 << std::optional(replayOf(1, 12345)) << 1 << true;
+            << 1 << played << played - 1 << std::optional(swinging.replay) << 1 << true;
         QTest::newRow("row 1, static")
-            << 0 << 10001 << std::optional(replayOf(0, 10001)) << 1 << true;
+            << 0 << played << played - 1 << std::optional(statics.replay) << 1 << true;
         QTest::newRow("recorded mode 2 is swinging")
-            << 1 << 12345 << std::optional(replayOf(2, 12345)) << 1 << true;
-        QTest::newRow("row 2") << 1 << 9999 << std::optional(replayOf(1, 9999)) << 2 << false;
+            << 1 << played << played - 1 << std::optional(playedGame(2).replay) << 1 << true;
+        QTest::newRow("row 2") << 1 << played << played + 1 << std::optional(swinging.replay) << 2
+                               << false;
         QTest::newRow("equal to row 1, so below it")
-            << 0 << 10000 << std::optional(replayOf(0, 10000)) << 2 << false;
+            << 0 << played << played << std::optional(statics.replay) << 2 << false;
         QTest::newRow("recorded in the other mode")
-            << 1 << 12345 << std::optional(replayOf(0, 12345)) << 1 << false;
+            << 1 << played << played - 1 << std::optional(statics.replay) << 1 << false;
         QTest::newRow("recorded with another score")
-            << 0 << 12345 << std::optional(replayOf(0, 12344)) << 1 << false;
-        QTest::newRow("no last game") << 1 << 12345 << none << 1 << false;
+            << 0 << played + 1 << played - 1 << std::optional(statics.replay) << 1 << false;
+        QTest::newRow("its turns give another score")
+            << 1 << 12345 << 10000 << std::optional(replayOf(1, 12345)) << 1 << false;
+        QTest::newRow("cut, so its score is unknown")
+            << 1 << played << played - 1 << std::optional(playedGame(1, true).replay) << 1 << false;
+        QTest::newRow("no last game") << 1 << 12345 << 10000 << none << 1 << false;
         QTest::newRow("damaged last game")
-            << 1 << 12345 << std::optional(damagedReplay()) << 1 << false;
+            << 1 << 12345 << 10000 << std::optional(damagedReplay()) << 1 << false;
         QTest::newRow("not a replay")
-            << 0 << 12345 << std::optional(QByteArray("12345 points, honest")) << 1 << false;
+            << 0 << 12345 << 10000 << std::optional(QByteArray("12345 points, honest")) << 1
+            << false;
     }
     void bestGameKeptOnlyForANewRowOne() {
         QFETCH(int, mode);
         QFETCH(int, score);
+        QFETCH(int, top);
         QFETCH(std::optional<QByteArray>, lastGame);
         QFETCH(int, place);
         QFETCH(bool, kept);
+        writeTables(top);
         const QByteArray oldSwinging = replayOf(1, 11000);
         const QByteArray oldStatic = replayOf(0, 11000);
         writeText("swing.crr", oldSwinging);
@@ -144,9 +201,48 @@ class ReplayFilesTests : public QObject {
         QCOMPARE(readText("lastgame.crr"), lastGame);
     }
 
+    // After the game, "Highscores" offers the new best game only when its turns gave the score
+    // that the header and the hand-back claim.
+    void bestGameOfferedOnlyWhenItsTurnsGiveItsScore_data() {
+        QTest::addColumn<QByteArray>("lastGame");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<bool>("offered");
+        const PlayedGame game = playedGame(1);
+        QTest::newRow("a true game") << game.replay << game.score << true;
+        QTest::newRow("turns that give 0") << replayOf(1, 12345) << 12345 << false;
+    }
+    void bestGameOfferedOnlyWhenItsTurnsGiveItsScore() {
+        QFETCH(QByteArray, lastGame);
+        QFETCH(int, score);
+        QFETCH(bool, offered);
+        writeTables(std::min(score - 1, 10000));
+        writeText("lastgame.crr", lastGame);
+        QString shown; // the best swinging game's button as "Highscores" shows it
+        ModalDriver driver([&](QWidget* modal) {
+            if (qobject_cast<HighScoresDialog*>(modal)) {
+                const QPushButton* watch = button(*modal, "swingingWatchButton");
+                shown = (watch->isEnabled() ? "enabled: " : "disabled: ") + watch->toolTip();
+            }
+            QTimer::singleShot(0, static_cast<QDialog*>(modal), &QDialog::reject);
+        });
+        runFrontEnd(handBackArguments(1, score), QString{});
+
+        QCOMPARE(driver.seen(),
+                 (QStringList{"NameEntryDialog", "HighScoresDialog", "MainMenuDialog"}));
+        QCOMPARE(readScoreTable(swingScoreFileName).rows[0].score, score);
+        QCOMPARE(readText("swing.crr"), offered ? std::optional(lastGame) : std::nullopt);
+        QCOMPARE(shown, offered ? QStringLiteral("enabled: Shows the game of %1 points kept in "
+                                                 "\"swing.crr\" in the game window")
+                                      .arg(score)
+                                : QStringLiteral("disabled: No best game kept yet: a game that "
+                                                 "reaches place 1 of this table is kept"));
+    }
+
     // A best game that cannot be saved is reported like any failed save, after the row.
     void failedKeepWarnsAndTheTableStays() {
-        writeText("lastgame.crr", replayOf(1, 12345));
+        const PlayedGame game = playedGame(1);
+        writeTables(game.score - 1);
+        writeText("lastgame.crr", game.replay);
         QDir().mkdir(QStringLiteral("swing.crr"));
         QStringList seen;
         ModalDriver driver([&](QWidget* modal) {
@@ -158,7 +254,7 @@ class ReplayFilesTests : public QObject {
             seen << QString::fromLatin1(modal->metaObject()->className()).remove("crv::");
             QTimer::singleShot(0, static_cast<QDialog*>(modal), &QDialog::reject);
         });
-        runFrontEnd(handBackArguments(1, 12345), QString{});
+        runFrontEnd(handBackArguments(1, game.score), QString{});
 
         const QStringList expected{
             "NameEntryDialog",
@@ -167,7 +263,33 @@ class ReplayFilesTests : public QObject {
             "MainMenuDialog",
         };
         QCOMPARE(seen, expected);
-        QCOMPARE(readScoreTable(swingScoreFileName).rows[0].score, 12345);
+        QCOMPARE(readScoreTable(swingScoreFileName).rows[0].score, game.score);
+    }
+
+    // Files that unpack to millions of turns are told apart by their heads alone: the dialog
+    // asks the heap for a small part of what one of them unpacks to.
+    void watchButtonsReadOnlyTheHeadsOfReplays() {
+#if !defined(CRV_COUNT_ALLOCATIONS)
+        QSKIP("allocations are counted in the builds without AddressSanitizer");
+#endif
+        writeText("swing.crr", bombReplay(1, 20000));
+        writeText("static.crr", bombReplay(0, 15000));
+        writeText("lastgame.crr", bombReplay(1, 900));
+        QVERIFY(QFileInfo("swing.crr").size() < 100000);
+        const unsigned long long before = allocatedBytes.load();
+        HighScoresDialog dialog(QString{});
+        const unsigned long long used = allocatedBytes.load() - before;
+        QVERIFY2(used < 2000000, qPrintable(QString::number(used)));
+        QStringList tips;
+        for (const char* name :
+             {"swingingWatchButton", "staticWatchButton", "lastGameWatchButton"}) {
+            const QPushButton* watch = button(dialog, name);
+            QVERIFY(watch->isEnabled());
+            tips << watch->toolTip();
+        }
+        QVERIFY2(tips[0].contains("game of 20000 points"), qPrintable(tips[0]));
+        QVERIFY2(tips[1].contains("game of 15000 points"), qPrintable(tips[1]));
+        QVERIFY2(tips[2].contains("game of 900 points"), qPrintable(tips[2]));
     }
 
     void watchButtonsOfferOnlyGamesThatCanBeWatched_data() {

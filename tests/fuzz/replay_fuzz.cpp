@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes read as a replay are refused with a reason, or give a record
-// whose every turn reads back and which writes a file that reads back the same.
+// whose every turn reads back and which writes a file that reads back the same; the head read
+// alone never accepts less than the whole, nor tells another game.
 #include "common/replay.h"
 
 #include <cmath>
@@ -22,6 +23,13 @@ bool sameStart(const crv::ReplayRecord& a, const crv::ReplayRecord& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
+    crv::ReplayHead head;
+    std::string headError;
+    const bool headRead =
+        crv::decodeReplayHead(content.substr(0, crv::replayHeadBytesMax), size, head, headError);
+    if (!headRead && headError.empty()) {
+        std::abort();
+    }
     crv::ReplayRecord record;
     std::string error;
     if (!crv::decodeReplay(content, record, error)) {
@@ -29,6 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         return 0;
+    }
+    // A file within the head's bytes is read whole by both; a longer one may, in theory, pack
+    // its head further on than ours ever do.
+    if (size <= crv::replayHeadBytesMax &&
+        (!headRead || head.start.seed != record.start.seed ||
+         head.start.gameMode != record.start.gameMode || head.finalScore != record.finalScore ||
+         head.cut != record.cut || head.turnCount != record.turnCount)) {
+        std::abort();
     }
 
     // Every turn the reader took plays back as one the game could have recorded.

@@ -362,6 +362,51 @@ TEST_F(ReplayTest, WatchingKeepsTheRecordedPaceAndItsPause) {
     EXPECT_EQ(watch->shown.gameState, crv::Playing);
 }
 
+TEST_F(ReplayTest, NoTurnsOfNoTimeNorOneEndlessTurnHoldTheWatching) {
+    // A bomb: a small file that unpacks to a million turns of no time.
+    {
+        crv::ReplayRecord record;
+        constexpr int turns = 1000000;
+        crv::reserveReplay(record, {777, 1, 0, 500.0f}, turns * crv::replayTurnBytes);
+        crv::testing::recordTurns(record, {{0.0f, 0, {}}}, turns);
+        ASSERT_EQ(record.turnCount, std::uint32_t{turns});
+        const std::string bomb = crv::encodeReplay(record);
+        EXPECT_LT(bomb.size(), 20000u);
+        std::ofstream("bomb.crr", std::ios::binary) << bomb;
+    }
+    newWatch();
+    std::string error;
+    ASSERT_TRUE(crv::readReplayFile("bomb.crr", watch->record, error)) << error;
+    startWatching(ticksPerSixtieth);
+    ASSERT_TRUE(watchTurn());
+    EXPECT_GT(watch->turnsPlayed, 0u);
+    EXPECT_LE(watch->turnsPlayed, crv::mostTurnsBetweenEvents);
+    ASSERT_TRUE(watchTurn());
+    EXPECT_LE(watch->turnsPlayed, 2 * crv::mostTurnsBetweenEvents) << "events read in between";
+    pushWatchKey(SDLK_ESCAPE);
+    EXPECT_FALSE(watchTurn());
+    EXPECT_LE(watch->turnsPlayed, 3 * crv::mostTurnsBetweenEvents);
+
+    // A frame time of 3e38 sixtieths is waited for no longer than longestTurnWait.
+    newWatch();
+    crv::reserveReplay(watch->record, {777, 1, 0, 500.0f}, 4096);
+    crv::testing::recordTurns(watch->record,
+                              {{1.0f, 0, {}}, {3e38f, 0, {}}, {1.0f, 0, {}}, {1.0f, 0, {}}});
+    startWatching(0);
+    const struct {
+        double time; // sixtieths since the start
+        std::uint32_t turns;
+    } steps[] = {{1.0, 1},
+                 {1.0 + crv::longestTurnWait - 1.0, 1},
+                 {1.0 + crv::longestTurnWait, 2},
+                 {3.0 + crv::longestTurnWait, 4}};
+    for (const auto& step : steps) {
+        clock.now = 12345 + static_cast<std::uint64_t>(step.time * ticksPerSixtieth);
+        ASSERT_TRUE(watchTurn());
+        EXPECT_EQ(watch->turnsPlayed, step.turns) << "at " << step.time;
+    }
+}
+
 TEST_F(ReplayTest, WatchingTakesNoGameKeysAndEndsWithoutAHandBack) {
     // The sample played by the rules alone.
     crv::ReplayRecord record;

@@ -176,6 +176,42 @@ TEST_F(ShellTest, AGameOverEndsTheGameByItselfAndPlaysItsCue) {
     EXPECT_GT(audio.st_size, 0);
 }
 
+TEST_F(ShellTest, ACueFileFarLongerThanAnySoundIsTheBeep) {
+    // A tenth of a second of silence, 16-bit mono at 22050 Hz.
+    constexpr std::uint32_t dataBytes = 4410;
+    std::string wave = "RIFF";
+    const auto put32 = [&wave](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            wave += static_cast<char>((value >> (8 * i)) & 0xff);
+        }
+    };
+    put32(36 + dataBytes);
+    wave += "WAVEfmt ";
+    put32(16);
+    put32(1 | 1u << 16);  // PCM, one channel
+    put32(22050);         // samples a second
+    put32(44100);         // bytes a second
+    put32(2 | 16u << 16); // bytes a sample, bits a sample
+    wave += "data";
+    put32(dataBytes);
+    wave += std::string(dataBytes, '\0');
+    writeFile("MOVE.WAV", wave);
+    writeFile("FALL.WAV", wave);
+    ASSERT_EQ(truncate("FALL.WAV", off_t{32} << 20), 0); // sparse: it costs no disk
+
+    crv::SoundCues cues;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(crv::openSoundCues(cues));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(cues.chunks[crv::MoveCue], nullptr);
+    EXPECT_EQ(cues.chunks[crv::FallCue], nullptr);
+    EXPECT_NE(errors.find("Could not load \"FALL.WAV\": Far larger than such a file can be\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("MOVE.WAV"), std::string::npos) << errors;
+    crv::closeSoundCues(cues);
+}
+
 TEST_F(ShellTest, WithoutCueFilesEveryCueIsTheBeepInTheDevicesOwnFormat) {
     crv::SoundCues cues;
     ASSERT_TRUE(crv::openSoundCues(cues)); // the disk driver stands in for a device

@@ -3,7 +3,7 @@
 
 #include "data/assets.h"
 #include "frontend/main_menu_dialog.h"
-#include "game/rules/game.h"
+#include "game/render/frame.h"
 #include <GL/gl.h>
 #include <QString>
 #include <unistd.h>
