@@ -58,11 +58,12 @@ Settings loadSettings(FileStatus* status) {
 }
 
 FileStatus saveSettings(const Settings& settings) {
-    return underSaveLock([&] { return replaceFile(settingsFileName, formatSettings(settings)); });
+    return underSaveLock({settingsFileName},
+                         [&] { return replaceFile(settingsFileName, formatSettings(settings)); });
 }
 
 FileStatus saveGameMode(std::int32_t gameMode) {
-    return underSaveLock([&] {
+    return underSaveLock({settingsFileName}, [&] {
         FileStatus read;
         Settings settings = loadSettings(&read);
         if (!read) {

@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +118,32 @@ TEST_F(ReplaceFile, SomeoneElsesLinkIsNotFollowed) {
     ASSERT_EQ(lchown("swing.scr", nobody, nobody), 0);
     EXPECT_EQ(replaceFile("swing.scr", "x").error, EACCES);
     EXPECT_EQ(readText("victim"), "keep me");
+}
+
+TEST_F(ReplaceFile, NoLinkIsFollowedInADirectoryOfAnotherUser) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a directory to another user and to be the player";
+    }
+    constexpr uid_t owner = nobody - 1; // the shared directory's owner, not the player
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    // The player's own file, which the directory's owner aims the player's save at.
+    std::filesystem::create_directory("player");
+    writeText("player/notes", "keep me");
+    std::filesystem::create_directory("shared");
+    std::filesystem::create_symlink("../player/notes", "shared/swing.scr");
+    for (const char* path : {"player", "player/notes"}) {
+        ASSERT_EQ(chown(path, nobody, nobody), 0);
+    }
+    ASSERT_EQ(chown("shared", owner, owner), 0);
+    ASSERT_EQ(chmod("shared", 0777), 0);
+    ASSERT_EQ(lchown("shared/swing.scr", owner, owner), 0);
+
+    EXPECT_TRUE(passesAsPlainUser([] {
+        return replaceFile("shared/swing.scr", "x").error == EACCES &&
+               updateScoreTable("shared/swing.scr").error == EACCES;
+    }));
+    EXPECT_EQ(readText("player/notes"), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink("shared/swing.scr"));
 }
 
 TEST_F(ReplaceFile, SpecialFilesAreUnreadableAtOnceAndNeverReplaced) {
@@ -237,12 +264,13 @@ TEST_F(ReplaceFile, TwoFrontEndsSavingAtOnceNeverTearAFile) {
 }
 
 TEST_F(ReplaceFile, SecondHolderOfTheSaveLockWaitsThenTimesOut) {
-    std::optional<SaveLock> first(std::in_place);
+    std::optional<SaveLock> first(std::in_place, std::initializer_list<const char*>{"swing.scr"});
     EXPECT_TRUE(first->status());
-    const SaveLock second(50);
+    // Another file of the same directory shares its lock.
+    const SaveLock second({"nrgames.dat"}, 50);
     EXPECT_EQ(second.status().error, lockTimedOut);
     first.reset();
-    const SaveLock third(50);
+    const SaveLock third({"nrgames.dat", "swing.scr"}, 50);
     EXPECT_TRUE(third.status());
 }
 
