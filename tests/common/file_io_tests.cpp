@@ -2,6 +2,7 @@
 #include "common/file_io.h"
 
 #include "common/games_played.h"
+#include "common/program_start.h"
 #include "common/score_table.h"
 #include "common/settings.h"
 #include "temp_dir_fixture.h"
@@ -144,6 +145,60 @@ TEST_F(ReplaceFile, NoLinkIsFollowedInADirectoryOfAnotherUser) {
     }));
     EXPECT_EQ(readText("player/notes"), "keep me");
     EXPECT_TRUE(std::filesystem::is_symlink("shared/swing.scr"));
+}
+
+TEST_F(ReplaceFile, StartRemovesOnlyThisUsersOldTemporariesOfSharedFiles) {
+    struct Fixture {
+        const char* name;
+        bool old;
+        bool foreign;
+        bool removed;
+    };
+    const Fixture files[] = {
+        {".swing.scr.a1b2c3", true, false, true},         // a killed save's
+        {".nrgames.dat.00ff00", true, false, true},       // another shared file's
+        {".lastgame.crr.abcdef", true, false, true},      // the game's replay
+        {"shared/.static.scr.123456", true, false, true}, // beside the file a link points at
+        {".swing.scr.0f0f0f", false, false, false},       // a save that may still run
+        {".corvanth.cfg.123abc", true, true, false},      // another user's
+        {".swing.scr.12345", true, false, false},         // not the writer's pattern
+        {".swing.scr.a1b2c3d", true, false, false},       {".swing.scr.ABCDEF", true, false, false},
+        {".notes.txt.a1b2c3", true, false, false}, // not a shared file's
+        {"swing.scr.a1b2c3", true, false, false},
+    };
+    std::filesystem::create_directory("shared");
+    writeText("shared/static.scr", "rows\n");
+    std::filesystem::create_symlink("shared/static.scr", "static.scr");
+    const timespec now{time(nullptr), 0};
+    for (const Fixture& file : files) {
+        if (file.foreign && geteuid() != 0) {
+            continue; // no other user to give it to
+        }
+        writeText(file.name, "partial");
+        const timespec age{now.tv_sec - (file.old ? 2 : 0) * strayTemporaryAgeSeconds, 0};
+        const timespec times[2] = {age, age};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.name, times, 0), 0);
+        if (file.foreign) {
+            ASSERT_EQ(chown(file.name, nobody, nobody), 0);
+        }
+    }
+    // A directory or link of that name is no temporary.
+    std::filesystem::create_directory(".static.scr.aaaaaa");
+    std::filesystem::create_symlink("shared/static.scr", ".static.scr.bbbbbb");
+
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+    prepareSharedFiles();
+    EXPECT_EQ(std::signal(SIGXFSZ, oldHandler), SIG_IGN);
+
+    for (const Fixture& file : files) {
+        if (file.foreign && geteuid() != 0) {
+            continue;
+        }
+        EXPECT_EQ(std::filesystem::exists(file.name), !file.removed) << file.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(".static.scr.aaaaaa"));
+    EXPECT_TRUE(std::filesystem::is_symlink(".static.scr.bbbbbb"));
+    EXPECT_EQ(readText("shared/static.scr"), "rows\n");
 }
 
 TEST_F(ReplaceFile, SpecialFilesAreUnreadableAtOnceAndNeverReplaced) {
