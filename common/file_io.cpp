@@ -167,12 +167,17 @@ bool locksUnsupported(int error) {
 int openLockFile(const std::string& path) {
     // Tries since another front end may remove the file between the two opens.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // Open for writing where it may be: NFS emulates flock by locks that need it.
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
             // Whatever this user's umask, others saving in a shared directory may open it.
             fchmod(fd, 0644);
         } else if (errno == EEXIST) {
-            fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+            fd = open(path.c_str(), O_RDWR | flags);
+            if (fd < 0 && errno == EACCES) {
+                fd = open(path.c_str(), O_RDONLY | flags); // another user's, in a shared directory
+            }
             if (fd < 0 && errno == ENOENT) {
                 continue;
             }
