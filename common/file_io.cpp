@@ -1,4 +1,5 @@
-// Non-blocking whole-file reads, replace-by-rename writes and the directory's save lock.
+// Non-blocking whole-file reads, replace-by-rename writes, their stray temporaries and the
+// save locks.
 #include "common/file_io.h"
 
 #include <algorithm>
@@ -6,9 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -35,9 +38,20 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-/// Where a save really goes: the file at the end of any chain of links, or an error. A link
-/// is followed only when its owner is this user or the directory's, as the kernel's own
-/// protection does in shared directories, so nobody else's link can aim a save elsewhere.
+/// Whether a link in this directory may aim a save: the directory is this user's own, or
+/// root's with the sticky bit (as /tmp), and the link is this user's or the directory
+/// owner's, as the kernel's own protection has it. In a directory someone else owns, its owner
+/// could aim the save at any file of this user's, so no link there is followed.
+bool mayFollowLink(const struct stat& link, const struct stat& directory) {
+    const uid_t self = geteuid();
+    const bool ownDirectory = directory.st_uid == self;
+    const bool stickyRootDirectory = directory.st_uid == 0 && (directory.st_mode & S_ISVTX) != 0;
+    return (ownDirectory || stickyRootDirectory) &&
+           (link.st_uid == self || link.st_uid == directory.st_uid);
+}
+
+/// Where a save really goes: the file at the end of any chain of links `mayFollowLink` allows,
+/// or an error (EACCES for a link it does not).
 int resolveTarget(std::string& path, struct stat& info, bool& exists) {
     for (int hop = 0;; ++hop) {
         if (lstat(path.c_str(), &info) != 0) {
@@ -52,7 +66,7 @@ int resolveTarget(std::string& path, struct stat& info, bool& exists) {
         if (hop == maxLinkHops || stat(directoryOf(path).c_str(), &directory) != 0) {
             return ELOOP;
         }
-        if (info.st_uid != geteuid() && info.st_uid != directory.st_uid) {
+        if (!mayFollowLink(info, directory)) {
             return EACCES;
         }
         char link[4096];
@@ -86,14 +100,23 @@ int checkReplaceable(const std::string& path, const struct stat& info) {
     return 0;
 }
 
+/// The hex digits after a temporary's ".<name>.".
+constexpr std::size_t temporarySuffixLength = 6;
+
+/// The start of every temporary's name for the file of this base name.
+std::string temporaryPrefix(const std::string& baseName) {
+    return '.' + baseName + '.';
+}
+
 /// Creates a new file with a name no one else uses, "<dir>/.<name>.XXXXXX", or -1.
 int createTemporary(const std::string& target, std::string& tempName) {
     static unsigned counter = 0;
-    const std::string prefix = directoryOf(target) + "/." + baseNameOf(target) + '.';
+    const std::string prefix = directoryOf(target) + '/' + temporaryPrefix(baseNameOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto ticks = static_cast<unsigned long long>(
             std::chrono::steady_clock::now().time_since_epoch().count());
         char suffix[32];
+        static_assert(temporarySuffixLength == 6, "the format below writes six digits");
         std::snprintf(suffix, sizeof suffix, "%06llx",
                       (ticks ^ (static_cast<unsigned long long>(getpid()) << 20) ^ ++counter) &
                           0xffffffULL);
@@ -121,6 +144,79 @@ bool writeAll(int fd, std::string_view content) {
         content.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+BeforeReplaceHook beforeReplaceHook = nullptr;
+
+bool isStrayTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + temporarySuffixLength ||
+        name.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    return name.substr(prefix.size()).find_first_not_of("0123456789abcdef") ==
+           std::string_view::npos;
+}
+
+/// Errors by which flock says the file system cannot lock at all, as opposed to a lock held.
+bool locksUnsupported(int error) {
+    return error == EOPNOTSUPP || error == ENOSYS || error == ENOLCK;
+}
+
+/// Opens the directory's lock file, making it if need be, without following a link at its
+/// name: the descriptor, or -1 with errno set.
+int openLockFile(const std::string& path) {
+    // Tries since another front end may remove the file between the two opens.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Open for writing where it may be: NFS emulates flock by locks that need it.
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            // Whatever this user's umask, others saving in a shared directory may open it.
+            fchmod(fd, 0644);
+        } else if (errno == EEXIST) {
+            constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+            fd = open(path.c_str(), O_RDWR | flags);
+            if (fd < 0 && errno == EACCES) {
+                fd = open(path.c_str(), O_RDONLY | flags); // another user's, in a shared directory
+            }
+            if (fd < 0 && errno == ENOENT) {
+                continue;
+            }
+        }
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat info {};
+        const int error = fstat(fd, &info) != 0   ? errno
+                          : S_ISREG(info.st_mode) ? 0
+                                                  : notRegularFile;
+        if (error != 0) {
+            close(fd);
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+/// Whether the locked descriptor is still the file at the lock's name: a holder removes the
+/// file before it lets go, and whoever waited on that file must lock the new one.
+bool isCurrentLockFile(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(fd, &held) == 0 && held.st_nlink > 0 && lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+/// Says once per run that saves go on without the lock, and why.
+void reportLocksUnsupported(const std::string& directory, int error) {
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        printProblem("Saving without a lock: the file system of \"" + directory +
+                     "\" cannot lock files (" + std::strerror(error) + ")");
+    }
 }
 
 } // namespace
@@ -257,6 +353,9 @@ FileStatus replaceFile(const char* fileName, std::string_view content) {
     if (close(fd) != 0 && error == 0) {
         error = errno;
     }
+    if (error == 0 && beforeReplaceHook != nullptr) {
+        beforeReplaceHook(fileName);
+    }
     if (error == 0 && rename(tempName.c_str(), target.c_str()) != 0) {
         error = errno;
     }
@@ -274,34 +373,123 @@ FileStatus replaceFile(const char* fileName, std::string_view content) {
     return {};
 }
 
-SaveLock::SaveLock(int timeoutMs) {
-    // The lock sits on the directory itself: nothing to create, nothing a link could redirect.
-    m_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0) {
+void setBeforeReplaceHook(BeforeReplaceHook hook) {
+    beforeReplaceHook = hook;
+}
+
+void removeStrayTemporaries(const char* fileName) {
+    std::string target = fileName;
+    struct stat info {};
+    bool exists = false;
+    if (resolveTarget(target, info, exists) != 0) {
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EINTR) {
-            continue;
+    DIR* directory = opendir(directoryOf(target).c_str());
+    if (directory == nullptr) {
+        return;
+    }
+    const std::string prefix = temporaryPrefix(baseNameOf(target));
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(directory)) {
+        struct stat temporary {};
+        if (isStrayTemporaryName(entry->d_name, prefix) &&
+            fstatat(dirfd(directory), entry->d_name, &temporary, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(temporary.st_mode) && temporary.st_uid == geteuid() &&
+            now - temporary.st_mtime > strayTemporaryAgeSeconds) {
+            unlinkat(dirfd(directory), entry->d_name, 0);
         }
-        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            // A file system without locks still saves; only a lock someone holds is a failure.
-            if (error == EWOULDBLOCK) {
-                m_status = {lockTimedOut};
-            }
-            close(m_fd);
-            m_fd = -1;
+    }
+    closedir(directory);
+}
+
+SaveLock::SaveLock(std::initializer_list<const char*> fileNames, int timeoutMs) {
+    struct Directory {
+        std::string path;
+        dev_t device;
+        ino_t inode;
+    };
+    Directory directories[saveLockFilesMax];
+    int count = 0;
+    if (fileNames.size() > static_cast<std::size_t>(saveLockFilesMax)) {
+        m_status = {EINVAL};
+        return;
+    }
+    // The directory each file is really written in; the lock of a link's own directory would
+    // not keep out a front end saving through another link to the same file.
+    for (const char* fileName : fileNames) {
+        std::string target = fileName;
+        struct stat info {};
+        bool exists = false;
+        if (const int error = resolveTarget(target, info, exists); error != 0) {
+            m_status = {error};
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Directory directory{directoryOf(target), 0, 0};
+        struct stat identity {};
+        if (stat(directory.path.c_str(), &identity) != 0) {
+            m_status = {errno};
+            return;
+        }
+        directory.device = identity.st_dev;
+        directory.inode = identity.st_ino;
+        const bool known = std::any_of(directories, directories + count, [&](const Directory& d) {
+            return d.device == directory.device && d.inode == directory.inode;
+        });
+        if (!known) {
+            directories[count++] = directory;
+        }
+    }
+    std::sort(directories, directories + count, [](const Directory& a, const Directory& b) {
+        return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+    });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (int i = 0; i < count && m_status; ++i) {
+        const std::string path = directories[i].path + '/' + saveLockFileName;
+        for (;;) {
+            const int fd = openLockFile(path);
+            if (fd < 0) {
+                m_status = {errno};
+                break;
+            }
+            int error = 0;
+            while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                error = errno;
+                if (error == EINTR) {
+                    continue;
+                }
+                if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+                    break;
+                }
+                error = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (error == 0 && !isCurrentLockFile(fd, path)) {
+                close(fd);
+                continue;
+            }
+            if (error == 0) {
+                m_fds[m_count] = fd;
+                m_lockPaths[m_count] = path;
+                ++m_count;
+            } else if (locksUnsupported(error)) {
+                close(fd);
+                unlink(path.c_str());
+                reportLocksUnsupported(directories[i].path, error);
+            } else {
+                close(fd);
+                m_status = {error == EWOULDBLOCK ? lockTimedOut : error};
+            }
+            break;
+        }
     }
 }
 
 SaveLock::~SaveLock() {
-    if (m_fd >= 0) {
-        close(m_fd); // closing the descriptor releases the lock
+    for (int i = m_count - 1; i >= 0; --i) {
+        // Removed while still held, so nobody locks a name this holder is about to leave.
+        unlink(m_lockPaths[i].c_str());
+        close(m_fds[i]); // closing the descriptor releases the lock
     }
 }
 

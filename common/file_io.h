@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -61,36 +62,69 @@ std::string saveFailureText(const char* fileName, FileStatus status);
 /// Replaces the file with `content`: a new temporary with a unique name, created exclusively
 /// beside the file (never through a link), written and synced, given the old file's
 /// permission bits and group, renamed over the file, then the directory synced. A file that
-/// is a symbolic link stays one: the file it points at is replaced. Refuses a file that exists
+/// is a symbolic link stays one: the file it points at is replaced, but only a link in a
+/// directory of this user's own (or root's with the sticky bit), made by this user or the
+/// directory's owner, is followed; any other link fails with EACCES. Refuses a file that exists
 /// but is not a regular file, or cannot be both read and written, so what it holds is never
 /// lost. On any failure the old file stays byte for byte and no temporary is left.
 FileStatus replaceFile(const char* fileName, std::string_view content);
 
+/// Called by `replaceFile` with its file name once the temporary is written, just before it
+/// takes the file's place; tests pause a save there to let another process's save meet it.
+/// The programs set none.
+using BeforeReplaceHook = void (*)(const char* fileName);
+void setBeforeReplaceHook(BeforeReplaceHook hook);
+
+/// Age past which a temporary of `replaceFile` is one a killed save left behind: no live save
+/// takes that long.
+constexpr int strayTemporaryAgeSeconds = 3600;
+
+/// Removes the temporaries `replaceFile` left for this file, in the directory it really lies
+/// in: regular files of this user named ".<name>.XXXXXX" and older than
+/// `strayTemporaryAgeSeconds`. Younger ones may belong to a save still running. A directory
+/// that cannot be listed is left as it is.
+void removeStrayTemporaries(const char* fileName);
+
 /// How long a save waits for another front end to finish its own.
 constexpr int saveLockTimeoutMs = 5000;
 
-/// The working directory's save lock, held while the object lives, so read-modify-write
-/// steps of two front ends never interleave. Never nest two in one process: they would wait
-/// for each other.
+/// The file each directory's save lock is held on, made beside the saved files while a save
+/// runs and removed after it.
+constexpr char saveLockFileName[] = ".corvanth.lock";
+
+/// The most files one read-modify-write may name.
+constexpr int saveLockFilesMax = 4;
+
+/// The save locks of the directories the named files really lie in (after the links
+/// `replaceFile` follows), held while the object lives, so read-modify-write steps of two
+/// front ends never interleave, whichever working directory each runs in. The locks are taken
+/// in one order (by device and inode) so two holders never wait for each other. Never nest two
+/// in one process: they would.
 class SaveLock {
   public:
-    explicit SaveLock(int timeoutMs = saveLockTimeoutMs);
+    explicit SaveLock(std::initializer_list<const char*> fileNames,
+                      int timeoutMs = saveLockTimeoutMs);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
-    /// Failed only when the wait timed out; where the system cannot lock, saves go on.
+    /// Failed when a lock could not be taken: the wait timed out (`lockTimedOut`), or its file
+    /// could not be made or opened. Only where the file system answers that it cannot lock do
+    /// saves go on without it, after one line on standard error.
     FileStatus status() const { return m_status; }
 
   private:
-    int m_fd = -1;
+    int m_fds[saveLockFilesMax] = {};
+    std::string m_lockPaths[saveLockFilesMax];
+    int m_count = 0;
     FileStatus m_status;
 };
 
-/// Runs `update`, which returns a FileStatus, under the save lock; a timed-out wait is the
-/// failure, with `update` not run.
-template <typename Update> FileStatus underSaveLock(Update update) {
-    const SaveLock lock;
+/// Runs `update`, which returns a FileStatus, under the save locks of the files it touches; a
+/// lock that could not be taken is the failure, with `update` not run.
+template <typename Update>
+FileStatus underSaveLock(std::initializer_list<const char*> fileNames, Update update) {
+    const SaveLock lock(fileNames);
     return lock.status() ? update() : lock.status();
 }
 

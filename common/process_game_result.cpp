@@ -21,7 +21,7 @@ void reportSaveFailure(const GameResultHooks& hooks, const char* fileName, FileS
 
 /// Adds the game to "nrgames.dat" under the lock; a file that cannot be read keeps its count.
 FileStatus countHandedBackGame(std::int32_t gameMode) {
-    return underSaveLock([&] {
+    return underSaveLock({gamesPlayedFileName}, [&] {
         FileStatus read;
         GamesPlayed games = readGamesPlayed(&read);
         if (!read) {
@@ -37,7 +37,8 @@ FileStatus countHandedBackGame(std::int32_t gameMode) {
 /// that of a row 1 that was saved; `kept` tells how its write went.
 FileStatus enterScore(std::int32_t gameMode, std::int32_t score, const std::string& name,
                       FileStatus& kept) {
-    return underSaveLock([&] {
+    // The table and the best game may lie in different directories; both are locked.
+    return underSaveLock({scoreFileName(gameMode), bestReplayFileName(gameMode)}, [&] {
         bool first = false;
         const FileStatus saved =
             updateScoreTableUnderLock(scoreFileName(gameMode), [&](ScoreTable& table) {

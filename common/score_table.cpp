@@ -110,7 +110,7 @@ FileStatus writeScoreTable(const ScoreTable& table, const char* fileName) {
 }
 
 FileStatus updateScoreTable(const char* fileName, const std::function<void(ScoreTable&)>& change) {
-    return underSaveLock([&] { return updateScoreTableUnderLock(fileName, change); });
+    return underSaveLock({fileName}, [&] { return updateScoreTableUnderLock(fileName, change); });
 }
 
 FileStatus updateScoreTableUnderLock(const char* fileName,

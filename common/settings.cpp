@@ -58,7 +58,7 @@ Settings loadSettings(FileStatus* status) {
 }
 
 FileStatus saveSettings(const Settings& settings) {
-    return underSaveLock([&]() -> FileStatus {
+    return underSaveLock({settingsFileName}, [&]() -> FileStatus {
         // The dialog opened with defaults in its place; the damaged file is still the player's.
         if (readLimitedFile(settingsFileName, settingsFileBytesMax).error == fileTooLarge) {
             return {fileTooLarge};
@@ -68,7 +68,7 @@ FileStatus saveSettings(const Settings& settings) {
 }
 
 FileStatus saveGameMode(std::int32_t gameMode) {
-    return underSaveLock([&] {
+    return underSaveLock({settingsFileName}, [&] {
         FileStatus read;
         Settings settings = loadSettings(&read);
         if (!read) {

@@ -1,6 +1,7 @@
 // corvanth, the front end: the game result handed back, then the main menu.
 #include "common/build_facts.h"
 #include "common/program_info.h"
+#include "common/program_start.h"
 #include "frontend/front_end.h"
 #include "frontend/platform_start.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (crv::printedProgramInformation(argc, argv, crv::frontEndProgramName, usageText)) {
         return 0;
     }
+    crv::prepareSharedFiles();
     // QApplication takes its own options out of argv; the game result is read from all of it.
     const std::vector<std::string> arguments(argv, argv + argc);
     // Without a display Qt would abort with its advice to reinstall: one line of ours instead.

@@ -2,6 +2,7 @@
 // recorded one.
 #include "common/build_facts.h"
 #include "common/program_info.h"
+#include "common/program_start.h"
 #include "game/shell/live_game.h"
 #include "game/shell/watch_replay.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 1) {
+        // A replay writes no file, so only a live game needs this.
+        crv::prepareSharedFiles();
         return crv::runGame();
     }
     if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {

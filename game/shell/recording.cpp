@@ -4,7 +4,25 @@
 #include "common/file_io.h"
 #include "game/rules/turn.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace crv {
+
+namespace {
+
+/// The front end takes "lastgame.crr" for the game it is handed back, so an older game's must
+/// not stay to pass for this one. Only a regular file the player may replace goes: a link, a
+/// directory or a file made read-only stands there by the player's choice.
+void discardOlderGame() {
+    struct stat info {};
+    if (lstat(lastGameReplayFileName, &info) == 0 && S_ISREG(info.st_mode) &&
+        access(lastGameReplayFileName, W_OK) == 0) {
+        unlink(lastGameReplayFileName);
+    }
+}
+
+} // namespace
 
 void startRecording(Recording& recording, const ReplayStart& start, std::size_t capacity) {
     reserveReplay(recording.record, start, capacity);
@@ -45,6 +63,7 @@ void writeLastGame(Recording& recording, std::int32_t finalScore) {
     const FileStatus status = replaceFile(lastGameReplayFileName, content);
     if (!status) {
         printProblem(saveFailureText(lastGameReplayFileName, status));
+        discardOlderGame();
     }
 }
 

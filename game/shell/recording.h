@@ -34,7 +34,8 @@ void endRecordedTurn(Recording& recording, float frameTime);
 
 /// At the end of the game: sets the final score (as handed back, before scrambling) and
 /// replaces "lastgame.crr" in the working directory. A failure is reported on standard error
-/// as a failed save and changes nothing else.
+/// as a failed save and removes an older game's "lastgame.crr" (a regular file the player may
+/// replace), so that it never passes for this game's.
 void writeLastGame(Recording& recording, std::int32_t finalScore);
 
 } // namespace crv

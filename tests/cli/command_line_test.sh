@@ -2,7 +2,8 @@
 # The programs' own command lines: --help and --version answer without a display, crvmain's
 # other command lines and unreadable replays are refused before a window, crvsim names what it
 # does not take, the front end with no display says so in one line, and a game result with a
-# negative score token is still a game result, never an option.
+# negative score token is still a game result, never an option; both remove their own stray
+# temporaries at start.
 # Usage: command_line_test.sh VERSION CORVANTH CRVMAIN CRVSIM CRVBENCH
 set -uo pipefail
 version=$1
@@ -150,6 +151,24 @@ CASES
 rm -rf "$work/runtime" "$work.out" "$work.err"
 [ -z "$(ls -A "$work")" ] || fail "corvanth with no display left files: $(ls -A "$work")"
 
+# A start of either program removes the temporaries killed saves left, once they are an hour
+# old; a younger one may be a save that still runs, and other names are not the writer's.
+# crvmain removes them though it then finds no display; corvanth before its menu below.
+make_temporaries() {
+    touch -d '2 hours ago' "$work/.swing.scr.a1b2c3" "$work/.nrgames.dat.00ff00" "$work/keep.a1b2c3"
+    touch "$work/.corvanth.cfg.123abc"
+}
+left_temporaries() {
+    (cd "$work" && ls -A | grep -v '^nrgames.dat$' | tr '\n' ' ')
+}
+make_temporaries
+run "$crvmain"
+[ "$status" -eq 1 ] || fail "crvmain without a display: exit status $status, expected 1 ($err)"
+[ "$(left_temporaries)" = ".corvanth.cfg.123abc keep.a1b2c3 " ] ||
+    fail "crvmain left these at its start: $(left_temporaries)"
+rm -f "$work/.corvanth.cfg.123abc" "$work/keep.a1b2c3"
+make_temporaries
+
 # The score -5 handed back on the swinging playfield: "corvanth 1 -1671559239", as the game's
 # handBackArguments(1, -5) makes it, (score x 2053) xor 0x63a1d05e on 32 bits. The front end
 # counts it in nrgames.dat before its main menu opens; the menu then waits, so it is stopped.
@@ -169,6 +188,8 @@ expected="$(( 2341 ^ 0x4e8b2c17 )) $(( 0x17c35d29 ))" # one swinging game, no st
 actual=$(cat "$work/nrgames.dat" 2>/dev/null)
 [ "$actual" = "$expected" ] ||
     fail "corvanth 1 $token: nrgames.dat holds \"$actual\", expected \"$expected\" (one swinging game)"
+[ "$(left_temporaries)" = ".corvanth.cfg.123abc keep.a1b2c3 " ] ||
+    fail "corvanth left these at its start: $(left_temporaries)"
 if grep -q usage "$work.log"; then
     fail "corvanth 1 $token printed its usage: $(cat "$work.log")"
 fi

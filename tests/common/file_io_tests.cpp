@@ -2,6 +2,7 @@
 #include "common/file_io.h"
 
 #include "common/games_played.h"
+#include "common/program_start.h"
 #include "common/score_table.h"
 #include "common/settings.h"
 #include "temp_dir_fixture.h"
@@ -16,6 +17,7 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +119,86 @@ TEST_F(ReplaceFile, SomeoneElsesLinkIsNotFollowed) {
     ASSERT_EQ(lchown("swing.scr", nobody, nobody), 0);
     EXPECT_EQ(replaceFile("swing.scr", "x").error, EACCES);
     EXPECT_EQ(readText("victim"), "keep me");
+}
+
+TEST_F(ReplaceFile, NoLinkIsFollowedInADirectoryOfAnotherUser) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a directory to another user and to be the player";
+    }
+    constexpr uid_t owner = nobody - 1; // the shared directory's owner, not the player
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    // The player's own file, which the directory's owner aims the player's save at.
+    std::filesystem::create_directory("player");
+    writeText("player/notes", "keep me");
+    std::filesystem::create_directory("shared");
+    std::filesystem::create_symlink("../player/notes", "shared/swing.scr");
+    for (const char* path : {"player", "player/notes"}) {
+        ASSERT_EQ(chown(path, nobody, nobody), 0);
+    }
+    ASSERT_EQ(chown("shared", owner, owner), 0);
+    ASSERT_EQ(chmod("shared", 0777), 0);
+    ASSERT_EQ(lchown("shared/swing.scr", owner, owner), 0);
+
+    EXPECT_TRUE(passesAsPlainUser([] {
+        return replaceFile("shared/swing.scr", "x").error == EACCES &&
+               updateScoreTable("shared/swing.scr").error == EACCES;
+    }));
+    EXPECT_EQ(readText("player/notes"), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink("shared/swing.scr"));
+}
+
+TEST_F(ReplaceFile, StartRemovesOnlyThisUsersOldTemporariesOfSharedFiles) {
+    struct Fixture {
+        const char* name;
+        bool old;
+        bool foreign;
+        bool removed;
+    };
+    const Fixture files[] = {
+        {".swing.scr.a1b2c3", true, false, true},         // a killed save's
+        {".nrgames.dat.00ff00", true, false, true},       // another shared file's
+        {".lastgame.crr.abcdef", true, false, true},      // the game's replay
+        {"shared/.static.scr.123456", true, false, true}, // beside the file a link points at
+        {".swing.scr.0f0f0f", false, false, false},       // a save that may still run
+        {".corvanth.cfg.123abc", true, true, false},      // another user's
+        {".swing.scr.12345", true, false, false},         // not the writer's pattern
+        {".swing.scr.a1b2c3d", true, false, false},       {".swing.scr.ABCDEF", true, false, false},
+        {".notes.txt.a1b2c3", true, false, false}, // not a shared file's
+        {"swing.scr.a1b2c3", true, false, false},
+    };
+    std::filesystem::create_directory("shared");
+    writeText("shared/static.scr", "rows\n");
+    std::filesystem::create_symlink("shared/static.scr", "static.scr");
+    const timespec now{time(nullptr), 0};
+    for (const Fixture& file : files) {
+        if (file.foreign && geteuid() != 0) {
+            continue; // no other user to give it to
+        }
+        writeText(file.name, "partial");
+        const timespec age{now.tv_sec - (file.old ? 2 : 0) * strayTemporaryAgeSeconds, 0};
+        const timespec times[2] = {age, age};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.name, times, 0), 0);
+        if (file.foreign) {
+            ASSERT_EQ(chown(file.name, nobody, nobody), 0);
+        }
+    }
+    // A directory or link of that name is no temporary.
+    std::filesystem::create_directory(".static.scr.aaaaaa");
+    std::filesystem::create_symlink("shared/static.scr", ".static.scr.bbbbbb");
+
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+    prepareSharedFiles();
+    EXPECT_EQ(std::signal(SIGXFSZ, oldHandler), SIG_IGN);
+
+    for (const Fixture& file : files) {
+        if (file.foreign && geteuid() != 0) {
+            continue;
+        }
+        EXPECT_EQ(std::filesystem::exists(file.name), !file.removed) << file.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(".static.scr.aaaaaa"));
+    EXPECT_TRUE(std::filesystem::is_symlink(".static.scr.bbbbbb"));
+    EXPECT_EQ(readText("shared/static.scr"), "rows\n");
 }
 
 TEST_F(ReplaceFile, SpecialFilesAreUnreadableAtOnceAndNeverReplaced) {
@@ -237,12 +319,13 @@ TEST_F(ReplaceFile, TwoFrontEndsSavingAtOnceNeverTearAFile) {
 }
 
 TEST_F(ReplaceFile, SecondHolderOfTheSaveLockWaitsThenTimesOut) {
-    std::optional<SaveLock> first(std::in_place);
+    std::optional<SaveLock> first(std::in_place, std::initializer_list<const char*>{"swing.scr"});
     EXPECT_TRUE(first->status());
-    const SaveLock second(50);
+    // Another file of the same directory shares its lock.
+    const SaveLock second({"nrgames.dat"}, 50);
     EXPECT_EQ(second.status().error, lockTimedOut);
     first.reset();
-    const SaveLock third(50);
+    const SaveLock third({"nrgames.dat", "swing.scr"}, 50);
     EXPECT_TRUE(third.status());
 }
 

@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -276,6 +278,146 @@ TEST_F(ProcessGameResult, TwoFrontEndsAtOnceLoseNoCountAndNoRow) {
         EXPECT_EQ(table.rows[k].score, entered[k]) << "row " << k;
     }
     EXPECT_EQ(entries(), (std::vector<std::string>{"nrgames.dat", "swing.scr"}));
+}
+
+// Two front ends whose saves meet: one is held just before it replaces a file, with its lock
+// taken, while the other runs the whole flow.
+namespace held {
+
+int readyPipe[2];
+int goPipe[2];
+const char* pauseAt = nullptr;
+
+void pauseOnce(const char* fileName) {
+    if (pauseAt != nullptr && std::strcmp(fileName, pauseAt) == 0) {
+        pauseAt = nullptr;
+        char byte = 1;
+        [[maybe_unused]] ssize_t done = write(readyPipe[1], &byte, 1);
+        done = read(goPipe[0], &byte, 1);
+    }
+}
+
+} // namespace held
+
+/// Starts a front end handing back `score` as `name` in `directory`, as an unprivileged user
+/// when the tests run as root, so that permission bits apply to it.
+pid_t startFrontEnd(const std::string& directory, std::int32_t score, const char* name,
+                    const char* pauseAt) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+            _exit(2);
+        }
+        if (chdir(directory.c_str()) != 0) {
+            _exit(3);
+        }
+        held::pauseAt = pauseAt;
+        setBeforeReplaceHook(held::pauseOnce);
+        GameResultHooks hooks;
+        hooks.askName = [name](std::int32_t) { return std::string(name); };
+        bool saved = true;
+        hooks.saveFailed = [&saved](const char*, FileStatus) { saved = false; };
+        processGameResult(formatGameResult(1, score), hooks);
+        _exit(saved ? 0 : 1);
+    }
+    return pid;
+}
+
+/// Gives the file to the user the front ends run as.
+void giveToPlayer(const char* path) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(path, nobody, nobody), 0) << path;
+    }
+}
+
+TEST_F(ProcessGameResult, FrontEndsMeetingInTheirLockLoseNoCountAndNoRow) {
+    struct Case {
+        const char* name;
+        bool linkedTables; // else one working directory of mode 0311
+        const char* heldAt;
+    };
+    const Case cases[] = {
+        {"count, directory that cannot be read", false, "nrgames.dat"},
+        {"row, directory that cannot be read", false, "swing.scr"},
+        {"row, one table linked from two working directories", true, "swing.scr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+        for (const std::string& name : entries()) {
+            std::filesystem::remove_all(name);
+        }
+        std::string first = dir.string();
+        std::string second = first;
+        std::string table = "swing.scr";
+        if (c.linkedTables) {
+            for (const char* name : {"w1", "w2", "shared"}) {
+                std::filesystem::create_directory(name);
+                giveToPlayer(name);
+                const std::string link = std::string(name) + "/swing.scr";
+                if (name[0] == 'w') {
+                    std::filesystem::create_symlink("../shared/swing.scr", link);
+                    giveToPlayer(link.c_str());
+                }
+            }
+            first = (dir / "w1").string();
+            second = (dir / "w2").string();
+            table = "shared/swing.scr";
+        } else {
+            giveToPlayer(dir.c_str());
+            ASSERT_EQ(chmod(dir.c_str(), 0311), 0);
+        }
+
+        ASSERT_EQ(pipe(held::readyPipe), 0);
+        ASSERT_EQ(pipe(held::goPipe), 0);
+        const pid_t holder = startFrontEnd(first, 20000, "Ann", c.heldAt);
+        char byte = 0;
+        pollfd ready{held::readyPipe[0], POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 10000), 1) << "the first front end never reached its save";
+        ASSERT_EQ(read(held::readyPipe[0], &byte, 1), 1);
+        const pid_t other = startFrontEnd(second, 30000, "Bee", nullptr);
+        // The second must wait for the first's lock; given a second, an unlocked one is done.
+        int otherStatus = -1;
+        for (int i = 0; i < 100 && waitpid(other, &otherStatus, WNOHANG) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(write(held::goPipe[1], &byte, 1), 1);
+        int holderStatus = -1;
+        waitpid(holder, &holderStatus, 0);
+        if (otherStatus == -1) {
+            waitpid(other, &otherStatus, 0);
+        }
+        for (int* end : {held::readyPipe, held::goPipe}) {
+            close(end[0]);
+            close(end[1]);
+        }
+        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+        EXPECT_EQ(holderStatus, 0);
+        EXPECT_EQ(otherStatus, 0);
+
+        if (c.linkedTables) {
+            for (const char* counts : {"w1/nrgames.dat", "w2/nrgames.dat"}) {
+                EXPECT_EQ(parseGamesPlayed(readText(counts).value_or("")).swingingGames, 1);
+            }
+        } else {
+            EXPECT_EQ(readGamesPlayed().swingingGames, 2);
+        }
+        const ScoreTable rows = readScoreTable(table.c_str());
+        EXPECT_STREQ(rows.rows[0].name, "Bee");
+        EXPECT_EQ(rows.rows[0].score, 30000);
+        EXPECT_STREQ(rows.rows[1].name, "Ann");
+        EXPECT_EQ(rows.rows[1].score, 20000);
+        // Neither the lock's file nor a temporary is left.
+        const std::vector<std::string> left =
+            c.linkedTables ? std::vector<std::string>{"shared", "w1", "w2"}
+                           : std::vector<std::string>{"nrgames.dat", "swing.scr"};
+        EXPECT_EQ(entries(), left);
+        if (c.linkedTables) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator("shared"),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        }
+    }
 }
 
 } // namespace
