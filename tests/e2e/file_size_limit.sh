@@ -41,16 +41,22 @@ exit_menu() {
     wait_process_gone corvanth
 }
 
+# Ends the game just started with Esc, Y, once its replay would be past the limit, however slow
+# the build.
+end_game_when_replay_outgrows_limit() {
+    local game
+    game=$(wait_program_window crvmain "$WINDOW_TITLE")
+    for _ in 1 2 3; do
+        wait_new_pictures "$game"
+    done
+    keys_to "$game" Escape y
+    wait_process_gone crvmain
+}
+
 step "a first game, without a limit, leaves its replay"
 default_settings_text 1 >corvanth.cfg
 "$RUN_DIR/crvmain" 2>>programs.log &
-game=$(wait_program_window crvmain "$WINDOW_TITLE")
-# Long enough for a replay past the limit, however slow the build.
-for _ in 1 2 3; do
-    wait_new_pictures "$game"
-done
-keys_to "$game" Escape y
-wait_process_gone crvmain
+end_game_when_replay_outgrows_limit
 exit_menu
 older_size=$(stat -c %s lastgame.crr)
 (( older_size > LIMIT )) || fail "the first game's replay is only $older_size bytes"
@@ -60,13 +66,7 @@ step "under the limit the game cannot save its replay, says so, and hands back"
 # Every row -1: the game's score enters as row 1, where the front end keeps the best game.
 table_of -1 >swing.scr
 SDL_AUDIODRIVER=dummy prlimit --fsize=$LIMIT "$RUN_DIR/crvmain" 2>limited_game.log &
-game=$(wait_program_window crvmain "$WINDOW_TITLE")
-# Long enough for a replay past the limit, however slow the build.
-for _ in 1 2 3; do
-    wait_new_pictures "$game"
-done
-keys_to "$game" Escape y
-wait_process_gone crvmain
+end_game_when_replay_outgrows_limit
 expect_logged limited_game.log 'crvmain: Could not save "lastgame.crr": File too large'
 [ ! -e lastgame.crr ] || fail "the older game's lastgame.crr is still there"
 entry=$(wait_window "Highscore!")
