@@ -1,7 +1,11 @@
 // What the game needs to know of the desktop its window lives on.
 #include "game/shell/desktop_window.h"
 
+#include "game/render/view.h"
+
 #include <SDL_syswm.h>
+
+#include <cstring>
 
 namespace crv {
 
@@ -34,6 +38,21 @@ bool windowIsManaged(SDL_Window* window) {
     (void)window;
     return true;
 #endif
+}
+
+bool switchesDisplayModes(const char* videoDriver) {
+    return videoDriver == nullptr || std::strcmp(videoDriver, "wayland") != 0;
+}
+
+SDL_Point fittedWindowSize(int chosenWidth, int chosenHeight, int availableWidth,
+                           int availableHeight) {
+    if (availableWidth <= 0 || availableHeight <= 0 ||
+        (chosenWidth <= availableWidth && chosenHeight <= availableHeight)) {
+        return SDL_Point{chosenWidth, chosenHeight};
+    }
+    const PictureArea area =
+        pictureArea(availableWidth, availableHeight, chosenWidth, chosenHeight);
+    return SDL_Point{area.width, area.height};
 }
 
 } // namespace crv

@@ -10,4 +10,16 @@ namespace crv {
 /// changes nothing and the game must size its window itself.
 bool windowIsManaged(SDL_Window* window);
 
+/// Whether full screen may switch the display to the chosen mode. Not under Wayland: its
+/// modes other than the output's own are only scaled by the compositor, which may leave the
+/// picture unscaled in a corner; there the window covers the output and the game scales.
+bool switchesDisplayModes(const char* videoDriver);
+
+/// The window's size for a picture of the chosen size on a desktop whose usable area is
+/// `availableWidth` x `availableHeight` (the window's frame taken off): the chosen size where
+/// it fits, else the largest size of its shape that does, so no part of the picture lies
+/// off the screen.
+SDL_Point fittedWindowSize(int chosenWidth, int chosenHeight, int availableWidth,
+                           int availableHeight);
+
 } // namespace crv

@@ -24,6 +24,41 @@ SDL_Window* createWindow(const char* title, const GameSettings& settings, int de
                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
 }
 
+/// Room kept for a window manager's title bar while the frame's size is not known yet.
+constexpr int titleBarRoom = 40;
+
+/// A window larger than the desktop (with its frame) shrinks to the largest size of the
+/// picture's shape that fits, so no part of the picture lies off the screen; a window that
+/// fits keeps its size, the player's own included.
+void fitWindowToDesktop(GameWindow& window) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window.sdlWindow), &usable) != 0) {
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (windowIsManaged(window.sdlWindow) &&
+        (SDL_GetWindowBordersSize(window.sdlWindow, &top, &left, &bottom, &right) != 0 ||
+         top == 0)) {
+        top = titleBarRoom;
+        left = bottom = right = 0;
+    }
+    const int availableWidth = usable.w - left - right;
+    const int availableHeight = usable.h - top - bottom;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.sdlWindow, &width, &height);
+    if (width <= availableWidth && height <= availableHeight) {
+        return;
+    }
+    const SDL_Point size = fittedWindowSize(
+        window.settings.screenWidth, window.settings.screenHeight, availableWidth, availableHeight);
+    SDL_SetWindowSize(window.sdlWindow, size.x, size.y);
+    SDL_SetWindowPosition(window.sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 /// The display's mode of exactly the chosen size, at the desktop's refresh rate where it has
 /// one there; false when the display offers no such mode.
 bool findChosenMode(const GameWindow& window, SDL_DisplayMode& chosen) {
@@ -62,7 +97,8 @@ void enterFullscreen(GameWindow& window) {
         SDL_SetWindowSize(window.sdlWindow, bounds.w, bounds.h);
         SDL_RaiseWindow(window.sdlWindow);
         window.coveringByItself = true;
-    } else if (!(findChosenMode(window, mode) &&
+    } else if (!(switchesDisplayModes(SDL_GetCurrentVideoDriver()) &&
+                 findChosenMode(window, mode) &&
                  SDL_SetWindowDisplayMode(window.sdlWindow, &mode) == 0 &&
                  SDL_SetWindowFullscreen(window.sdlWindow, SDL_WINDOW_FULLSCREEN) == 0)) {
         SDL_SetWindowFullscreen(window.sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -81,6 +117,7 @@ void leaveFullscreen(GameWindow& window) {
         window.coveringByItself = false;
     } else {
         SDL_SetWindowFullscreen(window.sdlWindow, 0);
+        fitWindowToDesktop(window);
     }
     SDL_ShowCursor(SDL_ENABLE);
     SDL_EnableScreenSaver();
@@ -191,6 +228,7 @@ bool startGameWindow(GameWindow& window, WindowDriver& driver) {
     }
     setUpPicture(window.picture, window.settings, driver.gameMode(window.settings));
     openSoundCues(window.sound);
+    fitWindowToDesktop(window);
     SDL_ShowWindow(window.sdlWindow);
     if (window.settings.settings.fullscreen) {
         enterFullscreen(window);
@@ -236,6 +274,14 @@ int runGameWindow(GameWindow& window, WindowDriver& driver) {
 }
 
 void showPicture(GameWindow& window, const Game& game) {
+    // A size change's event may come late or not at all (Wayland, leaving full screen): a
+    // picture placed for the old size would leave part of the new one undrawn.
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window.sdlWindow, &width, &height);
+    if (width != window.drawableWidth || height != window.drawableHeight) {
+        resizeToDrawable(window);
+    }
     drawFrame(window.picture, game, window.framesPerSecond);
     SDL_GL_SwapWindow(window.sdlWindow);
     window.pictureStale = false;
@@ -251,6 +297,8 @@ void resizeToDrawable(GameWindow& window) {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window.sdlWindow, &width, &height);
+    window.drawableWidth = width;
+    window.drawableHeight = height;
     setView(width, height, window.settings.screenWidth, window.settings.screenHeight);
     window.pictureStale = true;
 }

@@ -76,6 +76,9 @@ struct GameWindow {
     /// The window changed since the last picture: resized, exposed, or full screen switched.
     bool pictureStale = false;
     bool fullscreenActive = false;
+    /// The drawable's size the view was last set for.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
     /// Full screen on a bare X server: the window sized to the display by the game itself,
     /// and where it was before.
     bool coveringByItself = false;

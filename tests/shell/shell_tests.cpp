@@ -1,5 +1,6 @@
 // The game program's shell in-process: offscreen video, disk audio, real SDL events.
 #include "common/scramble.h"
+#include "game/render/view.h"
 #include "game/rules/game.h"
 #include "game/shell/key_map.h"
 #include "game/shell/live_game.h"
@@ -154,6 +155,29 @@ TEST_F(ShellTest, ClosingTheWindowHandsBackTheScoreSoFarInItsMode) {
     SDL_PushEvent(&quit);
     ASSERT_TRUE(runUntilEnd(5.0));
     EXPECT_EQ(handBack(), expectedHandBack(0, 77));
+}
+
+TEST_F(ShellTest, AWindowLargerThanTheDesktopFitsItAndEachNewSizeIsDrawnWholeEventOrNot) {
+    writeFile("corvanth.cfg", "1 4 0 0 1 1 0 6 0 0"); // 1280 x 1024, larger than the display
+    ASSERT_TRUE(crv::startGameWindow(shell->window, *shell));
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    ASSERT_LT(usable.h, 1024);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(shell->window.sdlWindow, &width, &height);
+    EXPECT_LT(height, usable.h); // room for a title bar
+    EXPECT_LE(width, usable.w);
+    EXPECT_NEAR(width * 4, height * 5, 4); // the picture's 5:4
+    crv::runWindowTurn(shell->window, *shell);
+    EXPECT_EQ(crv::currentView().windowWidth, width);
+
+    // A size change whose event never comes, as Wayland may leave it on leaving full screen.
+    SDL_SetWindowSize(shell->window.sdlWindow, 700, 500);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    crv::runWindowTurn(shell->window, *shell);
+    EXPECT_EQ(crv::currentView().windowWidth, 700);
+    EXPECT_EQ(crv::currentView().windowHeight, 500);
 }
 
 TEST_F(ShellTest, AGameOverEndsTheGameByItselfAndPlaysItsCue) {
