@@ -14,8 +14,16 @@ namespace {
 
 constexpr char fileTag[8] = {'C', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr std::size_t outerSize = sizeof fileTag + 4 + 4;
-// seed, mode, sound, best score, final score, flags, turn count, turn bytes (64 bits)
-constexpr std::size_t innerHeaderSize = 7 * 4 + 8;
+// seed, mode, sound, best score, final score, flags, turn count, turn bytes (64 bits); from
+// version 2 on, the rules' revision after them
+constexpr std::size_t firstInnerHeaderSize = 7 * 4 + 8;
+constexpr std::size_t innerHeaderSize = firstInnerHeaderSize + 4;
+/// The rules of every replay written before replays said which rules played them.
+constexpr std::uint32_t firstRulesRevision = 1;
+
+std::size_t innerHeaderSizeOf(std::uint32_t version) {
+    return version == 1 ? firstInnerHeaderSize : innerHeaderSize;
+}
 constexpr std::uint32_t cutFlag = 1;
 constexpr std::size_t maxPackRatio = 1040; // above deflate's limit, 258 bytes in two bits
 
@@ -133,6 +141,7 @@ std::string encodeReplay(const ReplayRecord& record) {
     const std::uint64_t turnBytes = record.used;
     putU32(inner, static_cast<std::uint32_t>(turnBytes & 0xffffffffu));
     putU32(inner, static_cast<std::uint32_t>(turnBytes >> 32));
+    putU32(inner, record.start.rulesRevision);
 
     // The header and the turns packed as one zlib stream.
     const uLong innerSize = static_cast<uLong>(inner.size() + record.used);
@@ -167,7 +176,7 @@ namespace {
 /// The checks of the unpacked-size header: `start` the file's first bytes, `fileSize` its
 /// whole length. Gives the size the packed data claims to unpack to.
 bool checkOuterHeader(std::string_view start, std::uint64_t fileSize, std::uint32_t& innerSize,
-                      std::string& error) {
+                      std::uint32_t& version, std::string& error) {
     if (fileSize == 0) {
         error = "the file is empty";
         return false;
@@ -183,7 +192,7 @@ bool checkOuterHeader(std::string_view start, std::uint64_t fileSize, std::uint3
         return false;
     }
     const auto* outer = reinterpret_cast<const std::uint8_t*>(start.data());
-    const std::uint32_t version = getU32(outer + sizeof fileTag);
+    version = getU32(outer + sizeof fileTag);
     if (version > replayVersion) {
         error = "made by a newer Corvanth (replay version " + std::to_string(version) +
                 ", this one reads " + std::to_string(replayVersion) + ")";
@@ -194,14 +203,15 @@ bool checkOuterHeader(std::string_view start, std::uint64_t fileSize, std::uint3
         return false;
     }
     innerSize = getU32(outer + sizeof fileTag + 4);
-    if (innerSize < innerHeaderSize || innerSize > innerHeaderSize + replayBytesReserved) {
+    const std::size_t headerSize = innerHeaderSizeOf(version);
+    if (innerSize < headerSize || innerSize > headerSize + replayBytesReserved) {
         error = "damaged: it claims to unpack to " + std::to_string(innerSize) + " bytes";
         return false;
     }
     // zlib packs no more than about 1032 bytes into one, so a short file that claims more is
     // refused before the bytes it claims are allocated.
     const std::uint64_t packedSize = fileSize - outerSize;
-    if (innerSize > packedSize * maxPackRatio + innerHeaderSize) {
+    if (innerSize > packedSize * maxPackRatio + headerSize) {
         error = "truncated or damaged: " + std::to_string(packedSize) +
                 " packed bytes cannot hold the " + std::to_string(innerSize) + " bytes it claims";
         return false;
@@ -211,8 +221,8 @@ bool checkOuterHeader(std::string_view start, std::uint64_t fileSize, std::uint3
 
 /// The unpacked head at `at`, checked against the size the file claims; gives the bytes its
 /// turns take.
-bool readInnerHeader(const std::uint8_t* at, std::uint32_t innerSize, ReplayHead& head,
-                     std::uint64_t& turnBytes, std::string& error) {
+bool readInnerHeader(const std::uint8_t* at, std::uint32_t innerSize, std::uint32_t version,
+                     ReplayHead& head, std::uint64_t& turnBytes, std::string& error) {
     head.start.seed = getU32(at);
     head.start.gameMode = static_cast<std::int32_t>(getU32(at + 4));
     head.start.soundOn = static_cast<std::int32_t>(getU32(at + 8));
@@ -223,8 +233,10 @@ bool readInnerHeader(const std::uint8_t* at, std::uint32_t innerSize, ReplayHead
     head.turnCount = getU32(at + 24);
     turnBytes = static_cast<std::uint64_t>(getU32(at + 28)) |
                 static_cast<std::uint64_t>(getU32(at + 32)) << 32;
-    if (turnBytes != innerSize - innerHeaderSize || (flags & ~cutFlag) != 0 ||
-        !std::isfinite(head.start.bestScore)) {
+    head.start.rulesRevision =
+        version == 1 ? firstRulesRevision : getU32(at + firstInnerHeaderSize);
+    if (turnBytes != innerSize - innerHeaderSizeOf(version) || (flags & ~cutFlag) != 0 ||
+        !std::isfinite(head.start.bestScore) || head.start.rulesRevision == 0) {
         error = "damaged: its header does not fit its turns";
         return false;
     }
@@ -236,7 +248,8 @@ bool readInnerHeader(const std::uint8_t* at, std::uint32_t innerSize, ReplayHead
 bool decodeReplayHead(std::string_view start, std::uint64_t fileSize, ReplayHead& head,
                       std::string& error) {
     std::uint32_t innerSize = 0;
-    if (!checkOuterHeader(start, fileSize, innerSize, error)) {
+    std::uint32_t version = 0;
+    if (!checkOuterHeader(start, fileSize, innerSize, version, error)) {
         return false;
     }
     // Only as many bytes as the head takes are unpacked, however many the turns would.
@@ -249,7 +262,7 @@ bool decodeReplayHead(std::string_view start, std::uint64_t fileSize, ReplayHead
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(start.data() + outerSize));
     stream.avail_in = static_cast<uInt>(start.size() - outerSize);
     stream.next_out = inner;
-    stream.avail_out = sizeof inner;
+    stream.avail_out = static_cast<uInt>(innerHeaderSizeOf(version));
     int result = Z_OK;
     while (result == Z_OK && stream.avail_out != 0 && stream.avail_in != 0) {
         result = inflate(&stream, Z_SYNC_FLUSH);
@@ -271,7 +284,7 @@ bool decodeReplayHead(std::string_view start, std::uint64_t fileSize, ReplayHead
         return false;
     }
     std::uint64_t turnBytes = 0;
-    if (!readInnerHeader(inner, innerSize, head, turnBytes, error)) {
+    if (!readInnerHeader(inner, innerSize, version, head, turnBytes, error)) {
         return false;
     }
     // Every turn takes its six bytes and at most one for each of its keys.
@@ -286,7 +299,8 @@ bool decodeReplayHead(std::string_view start, std::uint64_t fileSize, ReplayHead
 
 bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& error) {
     std::uint32_t innerSize = 0;
-    if (!checkOuterHeader(content, content.size(), innerSize, error)) {
+    std::uint32_t version = 0;
+    if (!checkOuterHeader(content, content.size(), innerSize, version, error)) {
         return false;
     }
     const auto* outer = reinterpret_cast<const std::uint8_t*>(content.data());
@@ -324,12 +338,12 @@ bool decodeReplay(std::string_view content, ReplayRecord& record, std::string& e
 
     ReplayHead head;
     std::uint64_t turnBytes = 0;
-    if (!readInnerHeader(inner.data(), innerSize, head, turnBytes, error)) {
+    if (!readInnerHeader(inner.data(), innerSize, version, head, turnBytes, error)) {
         return false;
     }
 
     // Every turn checked now, so that playing it back meets no surprise.
-    const std::uint8_t* turns = inner.data() + innerHeaderSize;
+    const std::uint8_t* turns = inner.data() + innerHeaderSizeOf(version);
     std::size_t offset = 0;
     std::uint32_t counted = 0;
     ReplayTurn turn;

@@ -7,10 +7,13 @@
 //
 // The file: the tag "CRVRPLAY", the format's version and the size of the rest unpacked (each
 // 32 bits, little-endian), then that rest packed by zlib: the start, the final score, whether
-// the record was cut, the count of turns and their bytes. A turn is its held arrows (one
+// the record was cut, the count of turns and their bytes, the rules' revision (from version 2
+// on; a version 1 file was played by revision 1), then the turns. A turn is its held arrows (one
 // byte), its count of keys (one byte), its frameTime (the float's 32 bits) and its keys (a
 // byte each).
 #pragma once
+
+#include "game/rules/game.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +29,8 @@ constexpr const char* lastGameReplayFileName = "lastgame.crr";
 /// swinging playfield (any non-zero mode), "static.crr" for a static one.
 const char* bestReplayFileName(int gameMode);
 
-constexpr std::uint32_t replayVersion = 1;
+/// 1: the first; 2: the rules' revision in the head. Every version read.
+constexpr std::uint32_t replayVersion = 2;
 
 /// The bits a turn's held arrows may use: one for each of the four, as the rules give them
 /// (HeldArrow, heldBitOf in game/rules/turn.h).
@@ -45,6 +49,8 @@ struct ReplayStart {
     std::int32_t gameMode = 1;
     std::int32_t soundOn = 1;
     float bestScore = 0.0f;
+    /// The rules that played it; a replay is checked only by the same rules.
+    std::uint32_t rulesRevision = crv::rulesRevision;
 };
 
 /// One loop turn as the rules read it.

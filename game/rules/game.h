@@ -12,6 +12,9 @@ constexpr int colorCount = 6;
 constexpr int keyCount = 100;
 /// The unit of every clock of the rules: frameTime and every speed count sixtieths of a second.
 constexpr float sixtiethsPerSecond = 60.0f;
+/// What the rules compute from a game's turns, as a replay records it: raise it with any change
+/// that plays the same turns differently, so that a replay is only checked by its own rules.
+constexpr std::uint32_t rulesRevision = 1;
 /// removalProgress runs from 0 to this; the marked cells go once it is beyond.
 constexpr float removalLength = 3.0f;
 

@@ -93,6 +93,8 @@ struct Inner {
     std::uint32_t flags = 0, turnCount = 1;
     std::uint64_t turnBytes = 6;
     std::string turns = std::string("\x00\x00\x00\x00\x80\x3f", 6); // no keys, frameTime 1
+    bool withRules = false; // the rules' revision, as version 2 has it
+    std::uint32_t rules = 1;
 
     std::string bytes() const {
         std::string out;
@@ -101,14 +103,17 @@ struct Inner {
         }
         putU32(out, static_cast<std::uint32_t>(turnBytes));
         putU32(out, static_cast<std::uint32_t>(turnBytes >> 32));
+        if (withRules) {
+            putU32(out, rules);
+        }
         return out + turns;
     }
 };
 
 /// A file around `inner`, packed by zlib, claiming `claimedSize` bytes unpacked (its own size
-/// when 0) and the given version.
+/// when 0) and the given version: by default the first, whose head Inner writes.
 std::string packed(const std::string& inner, std::uint32_t claimedSize = 0,
-                   std::uint32_t version = replayVersion) {
+                   std::uint32_t version = 1) {
     uLongf size = compressBound(static_cast<uLong>(inner.size()));
     std::string stream(size, '\0');
     compress(reinterpret_cast<Bytef*>(stream.data()), &size,
@@ -121,7 +126,7 @@ std::string packed(const std::string& inner, std::uint32_t claimedSize = 0,
 }
 
 TEST(Replay, EveryFieldAndTurnSurvivesTheFileBitForBit) {
-    const ReplayStart start{0xfedcba98u, 0, 0, 123456.75f};
+    const ReplayStart start{0xfedcba98u, 0, 0, 123456.75f, 7};
     std::vector<int> allKeys;
     for (int key = 1; key <= 0xff; ++key) {
         allKeys.push_back(key);
@@ -155,6 +160,7 @@ TEST(Replay, EveryFieldAndTurnSurvivesTheFileBitForBit) {
     EXPECT_EQ(back.start.gameMode, start.gameMode);
     EXPECT_EQ(back.start.soundOn, start.soundOn);
     EXPECT_EQ(bitsOf(back.start.bestScore), bitsOf(start.bestScore));
+    EXPECT_EQ(back.start.rulesRevision, 7u);
     EXPECT_EQ(back.finalScore, -5);
     EXPECT_FALSE(back.cut);
     EXPECT_EQ(back.turnCount, turns.size());
@@ -166,6 +172,46 @@ TEST(Replay, EveryFieldAndTurnSurvivesTheFileBitForBit) {
     }
     // What is read back writes the same file again.
     EXPECT_EQ(encodeReplay(back), file);
+}
+
+TEST(Replay, EachVersionSaysWhichRulesPlayedIt) {
+    Inner first;
+    Inner second = first;
+    second.withRules = true;
+    second.rules = 3;
+    Inner secondWithoutRules = second;
+    secondWithoutRules.rules = 0;
+    const struct {
+        const char* what;
+        std::string file;
+        std::uint32_t rules; // 0: refused
+    } cases[] = {
+        {"version 1, written before replays named their rules", packed(first.bytes(), 0, 1), 1},
+        {"version 2", packed(second.bytes(), 0, 2), 3},
+        {"version 2 naming no rules", packed(secondWithoutRules.bytes(), 0, 2), 0},
+        {"version 2 without the rules' field", packed(first.bytes(), 0, 2), 0},
+        {"version 1 with a field too many", packed(second.bytes(), 0, 1), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplayRecord record;
+        ReplayHead head;
+        std::string error;
+        const bool read = decodeReplay(c.file, record, error);
+        EXPECT_EQ(decodeReplayHead(c.file, c.file.size(), head, error), read);
+        if (c.rules == 0) {
+            EXPECT_FALSE(read);
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(record.start.rulesRevision, c.rules);
+        EXPECT_EQ(head.start.rulesRevision, c.rules);
+        EXPECT_EQ(record.turnCount, 1u);
+    }
+    // What the game writes names the rules it is built with.
+    ReplayRecord record;
+    reserveReplay(record, {1, 1, 1, 0.0f}, 16);
+    EXPECT_EQ(decoded(encodeReplay(record)).start.rulesRevision, rulesRevision);
 }
 
 TEST(Replay, AGameWithoutTurnsAndEveryModeRoundTrip) {
@@ -255,7 +301,7 @@ TEST(Replay, AFileCutShortAnywhereIsRefused) {
         } else if (size < 16) {
             EXPECT_EQ(error, "the file ends inside its header");
         } else if (size == 16) {
-            EXPECT_EQ(error, "truncated or damaged: 0 packed bytes cannot hold the 57 bytes it "
+            EXPECT_EQ(error, "truncated or damaged: 0 packed bytes cannot hold the 61 bytes it "
                              "claims");
         } else {
             EXPECT_EQ(error, "truncated: its packed data ends early");
@@ -291,7 +337,7 @@ TEST(Replay, DamagedForeignAndNewerFilesSayWhy) {
         {"a picture", "\x89PNG\r\n\x1a\n and more", "not a Corvanth replay"},
         {"a tag one letter off", "CRVRPLAX" + goodFile.substr(8), "not a Corvanth replay"},
         {"a newer version", packed(good.bytes(), 0, replayVersion + 1),
-         "made by a newer Corvanth (replay version 2, this one reads 1)"},
+         "made by a newer Corvanth (replay version 3, this one reads 2)"},
         {"version 0", packed(good.bytes(), 0, 0), "damaged: version 0"},
         {"a size below the header's", packed(good.bytes(), 35),
          "damaged: it claims to unpack to 35 bytes"},

@@ -5,14 +5,18 @@
 # Usage: check_replay_fixture.sh CRVSIM [WRITE_REPLAY_FIXTURE]
 set -uo pipefail
 replays=$(dirname "$0")/replays
-actual=$("$1" --replay "$replays/release_game.crr" --turns 500 2>&1; echo "status $?")
 expected=$(cat "$replays/release_game.out"; echo "status 0")
-if [ "$actual" != "$expected" ]; then
-    diff -u <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") | head -60
-    echo "FAIL: $1 does not check release_game.crr to the states the release build printed"
-    exit 1
-fi
-echo "release_game.crr checks to the release build's states"
+# The same game in the first replay format, written before replays named their rules: every
+# replay ever written stays readable.
+for replay in release_game.crr release_game_v1.crr; do
+    actual=$("$1" --replay "$replays/$replay" --turns 500 2>&1; echo "status $?")
+    if [ "$actual" != "$expected" ]; then
+        diff -u <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") | head -60
+        echo "FAIL: $1 does not check $replay to the states the release build printed"
+        exit 1
+    fi
+    echo "$replay checks to the release build's states"
+done
 
 if [ $# -ge 2 ]; then
     again=$(mktemp)

@@ -192,7 +192,7 @@ TEST_F(SimCheckReplayFile, AFileThatIsNoWholeReplayIsStatusTwoWithTheReason) {
     std::string flipped = good;
     flipped.back() = static_cast<char>(flipped.back() ^ 0x55); // the packed data's checksum
     std::string newer = good;
-    newer[8] = 2;
+    newer[8] = 3;
 
     const std::string goodPath = write("good.crr", good);
     std::ostringstream out;
@@ -213,7 +213,7 @@ TEST_F(SimCheckReplayFile, AFileThatIsNoWholeReplayIsStatusTwoWithTheReason) {
         {write("header.crr", good.substr(0, 11)), "the file ends inside its header"},
         {write("flipped.crr", flipped), "damaged: its packed data does not unpack"},
         {write("newer.crr", newer),
-         "made by a newer Corvanth (replay version 2, this one reads 1)"},
+         "made by a newer Corvanth (replay version 3, this one reads 2)"},
         {write("script.crv", "turn\ndump\n"), "not a Corvanth replay"},
     };
     for (const auto& c : cases) {
