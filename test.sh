@@ -87,7 +87,7 @@ start_fuzzer() {
     >"build/fuzz/$fuzzer.log" 2>&1 &
   fuzzer_pids+=($!)
 }
-fuzzers=(games_played game_result replay score_table settings)
+fuzzers=(games_played game_result replay score_table settings server_request)
 failed=()
 # Two at a time, one a core; the next pair starts once both have ended.
 for ((first = 0; first < ${#fuzzers[@]}; first += 2)); do
