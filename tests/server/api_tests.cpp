@@ -82,15 +82,7 @@ TEST_P(ServerTest, EveryAnswerOfTheApiForRealAndForgedGames) {
     };
     const std::string claimedMore =
         crvtest::changedReplay(finished, {}, [](crv::ReplayRecord& r) { r.finalScore += 100; });
-    const std::string notEnded = crvtest::changedReplay(finished, {}, [](crv::ReplayRecord& r) {
-        std::size_t offset = 0;
-        crv::ReplayTurn turn;
-        for (int i = 0; i < 500; ++i) {
-            crv::nextReplayTurn(r, offset, turn);
-        }
-        r.used = offset;
-        r.turnCount = 500;
-    });
+    const std::string notEnded = crvtest::firstTurnsOf(finished, 500);
     const struct {
         const char* what;
         std::string body;

@@ -71,4 +71,16 @@ inline std::string changedReplay(const std::string& file,
     return crv::encodeReplay(changed);
 }
 
+/// The replay `file` cut to its first `turns` turns, as a game still being played.
+inline std::string firstTurnsOf(const std::string& file, std::uint32_t turns) {
+    return changedReplay(file, {}, [turns](crv::ReplayRecord& r) {
+        std::size_t offset = 0;
+        crv::ReplayTurn turn;
+        for (std::uint32_t i = 0; i < turns && crv::nextReplayTurn(r, offset, turn); ++i) {
+        }
+        r.used = offset;
+        r.turnCount = turns;
+    });
+}
+
 } // namespace crvtest

@@ -64,17 +64,8 @@ TEST(VerifyReplay, EveryChangeOrUnfinishedGameIsRefusedWithTheReason) {
              }
          }),
          crv::scores::defaultMaxTurns, 422, ""},
-        {"the game not ended", changedHead([](crv::ReplayRecord& r) {
-             // Only its first thousand turns, while the game is still played.
-             std::size_t offset = 0;
-             crv::ReplayTurn turn;
-             for (int i = 0; i < 1000; ++i) {
-                 crv::nextReplayTurn(r, offset, turn);
-             }
-             r.used = offset;
-             r.turnCount = 1000;
-         }),
-         crv::scores::defaultMaxTurns, 422, "the game has not ended"},
+        {"the game not ended", crvtest::firstTurnsOf(finished, 1000), crv::scores::defaultMaxTurns,
+         422, "the game has not ended"},
         {"turns after the end",
          changedHead([](crv::ReplayRecord& r) { crv::recordTurn(r, crvtest::keyTurn({})); }),
          crv::scores::defaultMaxTurns, 422, "turns follow the end of the game"},
