@@ -1,4 +1,4 @@
 // A server file that reaches into the game's picture and the front end's toolkit.
+#include "server/page.h"
 #include "game/render/colors.h"
 #include <QString>
-#include "server/page.h"
