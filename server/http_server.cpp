@@ -192,6 +192,9 @@ int runScoresServer(ScoreStore& store, const ServerOptions& options, std::ostrea
     server.set_read_timeout(options.timeoutSeconds, 0);
     server.set_write_timeout(options.timeoutSeconds, 0);
     server.set_keep_alive_timeout(options.timeoutSeconds);
+    // An answer's headers and body go in two writes; without this the body waits ~40 ms for
+    // the client's delayed acknowledgement on a kept-alive connection.
+    server.set_tcp_nodelay(true);
     // Without the library's SO_REUSEPORT, so a second server on a port in use fails to start
     // rather than sharing its connections.
     server.set_socket_options([](int sock) {

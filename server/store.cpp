@@ -70,12 +70,12 @@ constexpr const char* selectTableRows =
     "ORDER BY score DESC, game_id LIMIT $2 OFFSET $3) b JOIN games g ON g.id = b.game_id "
     "ORDER BY b.score DESC, b.game_id";
 constexpr const char* selectTableSize = "SELECT entries FROM table_sizes WHERE mode = $1";
-/// Other names' rows ahead of a game of score $2 and id $3: two ranges of the index on
-/// (mode, score DESC, game_id), which one OR would make a scan of the whole mode.
+/// The rows ahead of a game of score $2 and id $3: two ranges of the index on (mode, score
+/// DESC, game_id), which one OR would make a scan of the whole mode. Counted from the index
+/// alone; the game's own name's row, when it is ahead, is taken off afterwards.
 constexpr const char* countRowsAhead =
-    "SELECT (SELECT count(*) FROM best WHERE mode = $1 AND score > $2 AND name <> $4) + "
-    "(SELECT count(*) FROM best WHERE mode = $1 AND score = $2 AND game_id < $3 AND "
-    "name <> $4)";
+    "SELECT (SELECT count(*) FROM best WHERE mode = $1 AND score > $2) + "
+    "(SELECT count(*) FROM best WHERE mode = $1 AND score = $2 AND game_id < $3)";
 
 constexpr const char* selectBest = "SELECT game_id FROM best WHERE mode = $1 AND name = $2";
 /// A tie keeps the earlier game.
@@ -345,13 +345,16 @@ bool SqlScoreStore::readEntry(std::int64_t id, GameEntry& entry, bool& found, st
     if (entry.hidden) {
         return true;
     }
+    SqlRows best;
     if (!run(countRowsAhead,
-             {sqlInteger(entry.mode), sqlInteger(entry.score), sqlInteger(entry.id),
-              sqlText(entry.name)},
-             rows, error)) {
+             {sqlInteger(entry.mode), sqlInteger(entry.score), sqlInteger(entry.id)}, rows,
+             error) ||
+        !run(selectBest, {sqlInteger(entry.mode), sqlText(entry.name)}, best, error)) {
         return false;
     }
-    entry.rank = 1 + (rows.empty() ? 0 : integerOf(rows[0][0]));
+    // A game that is not its name's best has that best ahead of it, among the rows counted.
+    const bool ownRowAhead = !best.empty() && integerOf(best[0][0]) != entry.id;
+    entry.rank = 1 + (rows.empty() ? 0 : integerOf(rows[0][0])) - (ownRowAhead ? 1 : 0);
     return true;
 }
 
