@@ -34,6 +34,8 @@ bool parseModeName(const std::string& text, std::int32_t& mode) {
 
 namespace {
 
+using namespace statements;
+
 // ---- The statements ----
 // Tables: players (a name and the hash of the key that claimed it), games (every accepted
 // game, hidden or not), best (each name's best game not hidden of each mode: the rows of the
@@ -48,14 +50,6 @@ constexpr const char* insertVersion = "INSERT INTO schema_version (version) VALU
 constexpr const char* commitTransaction = "COMMIT";
 constexpr const char* rollbackTransaction = "ROLLBACK";
 
-constexpr const char* claimName = "INSERT INTO players (name, key_hash, created) "
-                                  "VALUES ($1, $2, $3) ON CONFLICT (name) DO NOTHING";
-/// No row back when these replay bytes are stored already, even by a transaction that
-/// committed while this one waited for it.
-constexpr const char* insertGame =
-    "INSERT INTO games (name, mode, score, received, ending, turns, playfield, replay_hash, "
-    "replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
-    "ON CONFLICT (replay_hash) DO NOTHING RETURNING id";
 constexpr const char* selectByReplayHash = "SELECT id FROM games WHERE replay_hash = $1";
 
 // The entry's columns in the order entryFromRow reads them, in both of these.
@@ -77,19 +71,7 @@ constexpr const char* countRowsAhead =
     "SELECT (SELECT count(*) FROM best WHERE mode = $1 AND score > $2) + "
     "(SELECT count(*) FROM best WHERE mode = $1 AND score = $2 AND game_id < $3)";
 
-constexpr const char* selectBest = "SELECT game_id FROM best WHERE mode = $1 AND name = $2";
-/// A tie keeps the earlier game.
-constexpr const char* selectBestCandidate =
-    "SELECT id, score FROM games WHERE name = $1 AND mode = $2 AND hidden = 0 "
-    "ORDER BY score DESC, id LIMIT 1";
-constexpr const char* insertBest =
-    "INSERT INTO best (mode, name, game_id, score) VALUES ($1, $2, $3, $4)";
-constexpr const char* updateBest =
-    "UPDATE best SET game_id = $3, score = $4 WHERE mode = $1 AND name = $2";
 constexpr const char* deleteBest = "DELETE FROM best WHERE mode = $1 AND name = $2";
-constexpr const char* changeTableSize =
-    "INSERT INTO table_sizes (mode, entries) VALUES ($1, $2) "
-    "ON CONFLICT (mode) DO UPDATE SET entries = table_sizes.entries + excluded.entries";
 
 constexpr const char* selectGameOwner = "SELECT name, mode FROM games WHERE id = $1";
 constexpr const char* updateHidden = "UPDATE games SET hidden = $2 WHERE id = $1";
@@ -181,8 +163,9 @@ class Transaction {
 
 class SqlScoreStore final : public ScoreStore {
   public:
-    explicit SqlScoreStore(std::unique_ptr<SqlConnection> connection)
-        : db_(std::move(connection)) {}
+    SqlScoreStore(std::unique_ptr<SqlConnection> connection,
+                  std::unique_ptr<SqlConnection> readConnection)
+        : db_(std::move(connection)), reader_(std::move(readConnection)) {}
 
     bool migrate(const std::vector<Migration>& migrations, std::string& error);
 
@@ -200,12 +183,30 @@ class SqlScoreStore final : public ScoreStore {
              std::string& error) {
         return db_->run(sql, params, rows, error);
     }
-    bool readEntry(std::int64_t id, GameEntry& entry, bool& found, std::string& error);
     bool chooseBest(const std::string& name, std::int32_t mode, std::string& error);
 
-    std::mutex mutex_;
+    /// The connection reads use, held for the caller: the one of its own where there is one,
+    /// so that no read waits for a write (WAL and PostgreSQL let the two run at once).
+    struct Reading {
+        std::unique_lock<std::mutex> lock;
+        SqlConnection& db;
+    };
+    Reading reading() {
+        if (reader_) {
+            return {std::unique_lock<std::mutex>(readMutex_), *reader_};
+        }
+        return {std::unique_lock<std::mutex>(mutex_), *db_};
+    }
+
+    std::mutex mutex_; // the writing connection's
     std::unique_ptr<SqlConnection> db_;
+    std::mutex readMutex_;
+    std::unique_ptr<SqlConnection> reader_;
 };
+
+/// One entry by id on `db`, with its rank.
+bool readEntry(SqlConnection& db, std::int64_t id, GameEntry& entry, bool& found,
+               std::string& error);
 
 // ---- Migrations ----
 
@@ -246,10 +247,10 @@ bool SqlScoreStore::migrate(const std::vector<Migration>& migrations, std::strin
 // ---- Adds ----
 
 bool SqlScoreStore::addGame(const NewGame& game, AddResult& result, std::string& error) {
-    std::lock_guard<std::mutex> lock(mutex_);
     AddOutcome outcome = AddOutcome::Added;
     std::int64_t id = 0;
     {
+        std::lock_guard<std::mutex> lock(mutex_);
         Transaction transaction(*db_);
         SqlRows rows;
         if (!transaction.begin(db_->dialect().beginWrite, error) ||
@@ -288,10 +289,14 @@ bool SqlScoreStore::addGame(const NewGame& game, AddResult& result, std::string&
         }
     }
     // Ranked after the commit: counting the rows ahead takes a while in a large table, and
-    // the player's row and the database's write lock are not held for it.
+    // neither the player's row, the database's write lock nor the writing connection is held
+    // for it.
     GameEntry entry;
     bool found = false;
-    if (!readEntry(id, entry, found, error)) {
+    Reading read = reading();
+    Transaction snapshot(read.db);
+    if (!snapshot.begin(read.db.dialect().beginRead, error) ||
+        !readEntry(read.db, id, entry, found, error) || !snapshot.commit(error)) {
         return false;
     }
     if (!found) {
@@ -331,9 +336,10 @@ bool SqlScoreStore::chooseBest(const std::string& name, std::int32_t mode, std::
 
 // ---- Reads ----
 
-bool SqlScoreStore::readEntry(std::int64_t id, GameEntry& entry, bool& found, std::string& error) {
+bool readEntry(SqlConnection& db, std::int64_t id, GameEntry& entry, bool& found,
+               std::string& error) {
     SqlRows rows;
-    if (!run(selectEntry, {sqlInteger(id)}, rows, error)) {
+    if (!db.run(selectEntry, {sqlInteger(id)}, rows, error)) {
         return false;
     }
     found = !rows.empty();
@@ -346,10 +352,10 @@ bool SqlScoreStore::readEntry(std::int64_t id, GameEntry& entry, bool& found, st
         return true;
     }
     SqlRows best;
-    if (!run(countRowsAhead,
-             {sqlInteger(entry.mode), sqlInteger(entry.score), sqlInteger(entry.id)}, rows,
-             error) ||
-        !run(selectBest, {sqlInteger(entry.mode), sqlText(entry.name)}, best, error)) {
+    if (!db.run(countRowsAhead,
+                {sqlInteger(entry.mode), sqlInteger(entry.score), sqlInteger(entry.id)}, rows,
+                error) ||
+        !db.run(selectBest, {sqlInteger(entry.mode), sqlText(entry.name)}, best, error)) {
         return false;
     }
     // A game that is not its name's best has that best ahead of it, among the rows counted.
@@ -361,17 +367,18 @@ bool SqlScoreStore::readEntry(std::int64_t id, GameEntry& entry, bool& found, st
 bool SqlScoreStore::readTable(std::int32_t mode, std::int64_t limit, std::int64_t offset,
                               std::vector<GameEntry>& rows, std::int64_t& total,
                               std::string& error) {
-    std::lock_guard<std::mutex> lock(mutex_);
     // SQLite reads a negative limit as none at all.
     limit = std::max<std::int64_t>(limit, 0);
     offset = std::max<std::int64_t>(offset, 0);
-    Transaction transaction(*db_);
+    Reading read = reading();
+    Transaction transaction(read.db);
     SqlRows found;
     SqlRows size;
-    if (!transaction.begin(db_->dialect().beginRead, error) ||
-        !run(selectTableRows, {sqlInteger(mode), sqlInteger(limit), sqlInteger(offset)}, found,
-             error) ||
-        !run(selectTableSize, {sqlInteger(mode)}, size, error) || !transaction.commit(error)) {
+    if (!transaction.begin(read.db.dialect().beginRead, error) ||
+        !read.db.run(selectTableRows, {sqlInteger(mode), sqlInteger(limit), sqlInteger(offset)},
+                     found, error) ||
+        !read.db.run(selectTableSize, {sqlInteger(mode)}, size, error) ||
+        !transaction.commit(error)) {
         return false;
     }
     rows.clear();
@@ -385,17 +392,17 @@ bool SqlScoreStore::readTable(std::int32_t mode, std::int64_t limit, std::int64_
 }
 
 bool SqlScoreStore::readGame(std::int64_t id, GameEntry& entry, bool& found, std::string& error) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Transaction transaction(*db_);
-    return transaction.begin(db_->dialect().beginRead, error) &&
-           readEntry(id, entry, found, error) && transaction.commit(error);
+    Reading read = reading();
+    Transaction transaction(read.db);
+    return transaction.begin(read.db.dialect().beginRead, error) &&
+           readEntry(read.db, id, entry, found, error) && transaction.commit(error);
 }
 
 bool SqlScoreStore::readReplay(std::int64_t id, std::string& bytes, bool& found,
                                std::string& error) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Reading read = reading();
     SqlRows rows;
-    if (!run(selectReplay, {sqlInteger(id)}, rows, error)) {
+    if (!read.db.run(selectReplay, {sqlInteger(id)}, rows, error)) {
         return false;
     }
     found = !rows.empty();
@@ -412,9 +419,9 @@ bool SqlScoreStore::forEachGame(const std::function<bool(const StoredGame&)>& vi
         SqlRows rows;
         {
             // Not held while visiting: the other threads go on, and `visit` may use the store.
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!run(selectGamesAfter, {sqlInteger(last), sqlInteger(gamesPerBatch)}, rows,
-                     error)) {
+            Reading read = reading();
+            if (!read.db.run(selectGamesAfter, {sqlInteger(last), sqlInteger(gamesPerBatch)}, rows,
+                             error)) {
                 return false;
             }
         }
@@ -486,8 +493,9 @@ std::unique_ptr<SqlConnection> connectSql(const std::string& location, std::stri
 
 std::unique_ptr<ScoreStore> openSqlStore(std::unique_ptr<SqlConnection> connection,
                                          const std::vector<Migration>& migrations,
-                                         std::string& error) {
-    auto store = std::make_unique<SqlScoreStore>(std::move(connection));
+                                         std::string& error,
+                                         std::unique_ptr<SqlConnection> readConnection) {
+    auto store = std::make_unique<SqlScoreStore>(std::move(connection), std::move(readConnection));
     if (!store->migrate(migrations, error)) {
         return nullptr;
     }
@@ -499,8 +507,12 @@ std::unique_ptr<ScoreStore> openScoreStore(const std::string& location, std::str
     if (!connection) {
         return nullptr;
     }
+    std::unique_ptr<SqlConnection> reader = connectSql(location, error);
+    if (!reader) {
+        return nullptr;
+    }
     const std::vector<Migration>& migrations = connection->dialect().migrations;
-    return openSqlStore(std::move(connection), migrations, error);
+    return openSqlStore(std::move(connection), migrations, error, std::move(reader));
 }
 
 } // namespace crv::scores

@@ -54,6 +54,31 @@ struct SqlDialect {
     std::vector<Migration> migrations;
 };
 
+/// The statements that write a game, its name and its name's best row, the same in both
+/// databases; here rather than in the store alone so that a bulk load uses the very same.
+namespace statements {
+inline constexpr const char* claimName = "INSERT INTO players (name, key_hash, created) "
+                                         "VALUES ($1, $2, $3) ON CONFLICT (name) DO NOTHING";
+/// No row back when these replay bytes are stored already, even by a transaction that
+/// committed while this one waited for it.
+inline constexpr const char* insertGame =
+    "INSERT INTO games (name, mode, score, received, ending, turns, playfield, replay_hash, "
+    "replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+    "ON CONFLICT (replay_hash) DO NOTHING RETURNING id";
+inline constexpr const char* selectBest = "SELECT game_id FROM best WHERE mode = $1 AND name = $2";
+/// A tie keeps the earlier game.
+inline constexpr const char* selectBestCandidate =
+    "SELECT id, score FROM games WHERE name = $1 AND mode = $2 AND hidden = 0 "
+    "ORDER BY score DESC, id LIMIT 1";
+inline constexpr const char* insertBest =
+    "INSERT INTO best (mode, name, game_id, score) VALUES ($1, $2, $3, $4)";
+inline constexpr const char* updateBest =
+    "UPDATE best SET game_id = $3, score = $4 WHERE mode = $1 AND name = $2";
+inline constexpr const char* changeTableSize =
+    "INSERT INTO table_sizes (mode, entries) VALUES ($1, $2) "
+    "ON CONFLICT (mode) DO UPDATE SET entries = table_sizes.entries + excluded.entries";
+} // namespace statements
+
 /// One open connection. Not safe from several threads: the store serialises its calls.
 class SqlConnection {
   public:
@@ -75,8 +100,10 @@ std::unique_ptr<SqlConnection> connectSql(const std::string& location, std::stri
 
 /// The store over `connection`, its schema first brought to the newest of `migrations`;
 /// null with the reason when the database holds a newer version or a migration failed.
+/// `readConnection`, where given, serves the reads, so that they never wait for a write.
 std::unique_ptr<ScoreStore> openSqlStore(std::unique_ptr<SqlConnection> connection,
                                          const std::vector<Migration>& migrations,
-                                         std::string& error);
+                                         std::string& error,
+                                         std::unique_ptr<SqlConnection> readConnection = nullptr);
 
 } // namespace crv::scores
