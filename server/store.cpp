@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -164,8 +165,12 @@ class Transaction {
 class SqlScoreStore final : public ScoreStore {
   public:
     SqlScoreStore(std::unique_ptr<SqlConnection> connection,
-                  std::unique_ptr<SqlConnection> readConnection)
-        : db_(std::move(connection)), reader_(std::move(readConnection)) {}
+                  std::vector<std::unique_ptr<SqlConnection>> readConnections)
+        : db_(std::move(connection)), readers_(readConnections.size()) {
+        for (std::size_t i = 0; i < readers_.size(); ++i) {
+            readers_[i].db = std::move(readConnections[i]);
+        }
+    }
 
     bool migrate(const std::vector<Migration>& migrations, std::string& error);
 
@@ -185,23 +190,36 @@ class SqlScoreStore final : public ScoreStore {
     }
     bool chooseBest(const std::string& name, std::int32_t mode, std::string& error);
 
-    /// The connection reads use, held for the caller: the one of its own where there is one,
-    /// so that no read waits for a write (WAL and PostgreSQL let the two run at once).
+    /// A connection for reading, held for the caller: a free one of the readers where there
+    /// are any, so that no read waits for a write or for a long count (WAL and PostgreSQL let
+    /// them all run at once); the writing one where there are none.
     struct Reading {
         std::unique_lock<std::mutex> lock;
         SqlConnection& db;
     };
     Reading reading() {
-        if (reader_) {
-            return {std::unique_lock<std::mutex>(readMutex_), *reader_};
+        if (readers_.empty()) {
+            return {std::unique_lock<std::mutex>(mutex_), *db_};
         }
-        return {std::unique_lock<std::mutex>(mutex_), *db_};
+        for (Reader& reader : readers_) {
+            std::unique_lock<std::mutex> lock(reader.mutex, std::try_to_lock);
+            if (lock.owns_lock()) {
+                return {std::move(lock), *reader.db};
+            }
+        }
+        Reader& next = readers_[nextReader_++ % readers_.size()];
+        return {std::unique_lock<std::mutex>(next.mutex), *next.db};
     }
+
+    struct Reader {
+        std::mutex mutex;
+        std::unique_ptr<SqlConnection> db;
+    };
 
     std::mutex mutex_; // the writing connection's
     std::unique_ptr<SqlConnection> db_;
-    std::mutex readMutex_;
-    std::unique_ptr<SqlConnection> reader_;
+    std::vector<Reader> readers_;
+    std::atomic<std::size_t> nextReader_{0};
 };
 
 /// One entry by id on `db`, with its rank.
@@ -494,8 +512,8 @@ std::unique_ptr<SqlConnection> connectSql(const std::string& location, std::stri
 std::unique_ptr<ScoreStore> openSqlStore(std::unique_ptr<SqlConnection> connection,
                                          const std::vector<Migration>& migrations,
                                          std::string& error,
-                                         std::unique_ptr<SqlConnection> readConnection) {
-    auto store = std::make_unique<SqlScoreStore>(std::move(connection), std::move(readConnection));
+                                         std::vector<std::unique_ptr<SqlConnection>> readers) {
+    auto store = std::make_unique<SqlScoreStore>(std::move(connection), std::move(readers));
     if (!store->migrate(migrations, error)) {
         return nullptr;
     }
@@ -507,12 +525,15 @@ std::unique_ptr<ScoreStore> openScoreStore(const std::string& location, std::str
     if (!connection) {
         return nullptr;
     }
-    std::unique_ptr<SqlConnection> reader = connectSql(location, error);
-    if (!reader) {
-        return nullptr;
+    std::vector<std::unique_ptr<SqlConnection>> readers;
+    for (int i = 0; i < readConnections; ++i) {
+        readers.push_back(connectSql(location, error));
+        if (!readers.back()) {
+            return nullptr;
+        }
     }
     const std::vector<Migration>& migrations = connection->dialect().migrations;
-    return openSqlStore(std::move(connection), migrations, error, std::move(reader));
+    return openSqlStore(std::move(connection), migrations, error, std::move(readers));
 }
 
 } // namespace crv::scores

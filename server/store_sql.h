@@ -100,10 +100,14 @@ std::unique_ptr<SqlConnection> connectSql(const std::string& location, std::stri
 
 /// The store over `connection`, its schema first brought to the newest of `migrations`;
 /// null with the reason when the database holds a newer version or a migration failed.
-/// `readConnection`, where given, serves the reads, so that they never wait for a write.
+/// `readers`, where given, serve the reads, so that they never wait for a write.
 std::unique_ptr<ScoreStore> openSqlStore(std::unique_ptr<SqlConnection> connection,
                                          const std::vector<Migration>& migrations,
                                          std::string& error,
-                                         std::unique_ptr<SqlConnection> readConnection = nullptr);
+                                         std::vector<std::unique_ptr<SqlConnection>> readers = {});
+
+/// Connections for reading that openScoreStore opens beside the writing one: reads and the
+/// rank an add counts run on them side by side.
+constexpr int readConnections = 4;
 
 } // namespace crv::scores

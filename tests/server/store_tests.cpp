@@ -542,7 +542,7 @@ TEST_P(PostgresStoreTest, AConnectionTheServerDroppedIsMadeAgain) {
                            "WHERE datname = current_database() AND pid <> pg_backend_pid()",
                            {}, rows, error))
         << error;
-    ASSERT_EQ(rows.size(), 2u); // the store's own connections, the writing one and the reading one
+    ASSERT_EQ(rows.size(), 1u + readConnections); // the store's own, writing and reading
     EXPECT_EQ(tableText(), std::vector<std::string>{"ann 100"});
     EXPECT_EQ(add(newGame("bob", 200, "2", keyB)).outcome, AddOutcome::Added);
 }
