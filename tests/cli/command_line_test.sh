@@ -4,7 +4,8 @@
 # does not take, the front end with no display says so in one line, and a game result with a
 # negative score token is still a game result, never an option; both remove their own stray
 # temporaries at start.
-# Usage: command_line_test.sh VERSION CORVANTH CRVMAIN CRVSIM CRVBENCH
+# crvscores names what it does not take and prints no password of a store it cannot open.
+# Usage: command_line_test.sh VERSION CORVANTH CRVMAIN CRVSIM CRVBENCH CRVSCORES
 set -uo pipefail
 version=$1
 # Absolute, since the programs run in a working directory of their own.
@@ -12,6 +13,7 @@ corvanth=$(readlink -f "$2")
 crvmain=$(readlink -f "$3")
 crvsim=$(readlink -f "$4")
 crvbench=$(readlink -f "$5")
+crvscores=$(readlink -f "$6")
 
 # No display of any kind: the answers must come before a window or QApplication is made.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -42,7 +44,7 @@ run() {
     rm -f "$work.out" "$work.err"
 }
 
-for program in "$corvanth" "$crvmain" "$crvsim" "$crvbench"; do
+for program in "$corvanth" "$crvmain" "$crvsim" "$crvbench" "$crvscores"; do
     name=$(basename "$program")
 
     run "$program" --help
@@ -104,6 +106,34 @@ done <<'CASES'
 --bogus 3|crvsim: unknown option --bogus
 --seed 3 --fast|crvsim: unknown option --fast
 CASES
+
+# crvscores: a command line it does not take is status 2 with the reason, before any store is
+# opened; a store it cannot open is status 1, the URI's password left out.
+while IFS='|' read -r arguments expected; do
+    # shellcheck disable=SC2086 # the arguments split as written
+    run "$crvscores" $arguments
+    [ "$status" -eq 2 ] || fail "crvscores $arguments: exit status $status, expected 2 ($err)"
+    [ "$(head -n 1 <<<"$err")" = "$expected" ] ||
+        fail "crvscores $arguments: printed \"$(head -n 1 <<<"$err")\", expected \"$expected\""
+done <<'CASES'
+--bogus|crvscores: unknown option --bogus
+--rate|crvscores: --rate needs a value
+--listen nowhere|crvscores: bad value for --listen: nowhere
+--listen 127.0.0.1:70000|crvscores: bad value for --listen: 127.0.0.1:70000
+hide|crvscores: hide needs the id of an entry
+hide 0|crvscores: hide needs the id of an entry
+frobnicate|crvscores: unknown command frobnicate
+CASES
+run "$crvscores" verify-all --db mysql://user:secret@localhost/scores
+[ "$status" -eq 1 ] || fail "crvscores with a store it cannot open: exit status $status, expected 1"
+case $err in
+*secret*) fail "crvscores printed the store's password: $err" ;;
+"crvscores: cannot open the store mysql://user:***@localhost/scores: "*) ;;
+*) fail "crvscores with a store it cannot open printed: $err" ;;
+esac
+if [ -n "$(ls -A "$work")" ]; then
+    fail "crvscores left files in the working directory: $(ls -A "$work")"
+fi
 
 # The front end with no display to open its menu on: one line naming the problem and status 1,
 # whatever its command line (any but a game result opens the menu, a game result counts first),
