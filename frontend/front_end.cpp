@@ -6,6 +6,7 @@
 #include "frontend/high_scores_dialog.h"
 #include "frontend/main_menu_dialog.h"
 #include "frontend/name_entry_dialog.h"
+#include "frontend/online_sender.h"
 #include "frontend/save_warning.h"
 
 namespace crv {
@@ -27,22 +28,43 @@ int runFrontEnd(const std::vector<std::string>& arguments, const QString& gameDi
 
     // The result dialogs run before the menu exists, so the player meets them first.
     GameResultHooks hooks;
-    hooks.askName = [](std::int32_t score) {
+    // The name just entered is the one the "Online scores" dialog offers to play under.
+    QString enteredName;
+    hooks.askName = [&enteredName](std::int32_t score) {
         NameEntryDialog dialog(score);
         dialog.exec();
+        enteredName = dialog.name();
         return dialog.name().toStdString();
     };
-    hooks.showScoreTables = [&gameDirectory] {
-        HighScoresDialog dialog(gameDirectory);
+    hooks.showScoreTables = [&gameDirectory, &enteredName] {
+        HighScoresDialog dialog(gameDirectory, nullptr, enteredName);
         dialog.exec();
     };
     hooks.saveFailed = [](const char* fileName, FileStatus status) {
         warnSaveFailed(nullptr, fileName, status);
     };
-    processGameResult(static_cast<int>(argv.size()), argv.data(), hooks);
+    // The menu's event loop carries the sending; what is not sent by its end waits in the outbox.
+    OnlineSender online;
+    MainMenuDialog* shownMenu = nullptr;
+    QString lastStatus;
+    QObject::connect(&online, &OnlineSender::statusChanged, [&](const QString& line) {
+        printProblem(line.toStdString());
+        lastStatus = line;
+        if (shownMenu != nullptr) {
+            shownMenu->showOnlineStatus(line);
+        }
+    });
+    if (processGameResult(static_cast<int>(argv.size()), argv.data(), hooks)) {
+        online.gameEnded();
+    } else {
+        online.flush();
+    }
 
     MainMenuDialog menu(gameDirectory);
+    menu.showOnlineStatus(lastStatus);
+    shownMenu = &menu;
     menu.exec();
+    shownMenu = nullptr;
     return 0;
 }
 

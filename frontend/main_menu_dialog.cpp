@@ -41,6 +41,8 @@ MainMenuDialog::MainMenuDialog(const QString& gameDirectory, QWidget* parent)
         button->setMinimumHeight(button->sizeHint().height() * 3 / 2);
     }
 
+    m_ui.onlineStatus->hide();
+
     m_gameMode = loadMenuGameMode();
     showGameMode();
     // Enter starts the game, as "Play!" is the default button.
@@ -88,6 +90,11 @@ void MainMenuDialog::leave() {
         warnSaveFailed(this, settingsFileName, saved);
     }
     accept();
+}
+
+void MainMenuDialog::showOnlineStatus(const QString& line) {
+    m_ui.onlineStatus->setText(line);
+    m_ui.onlineStatus->setVisible(!line.isEmpty());
 }
 
 } // namespace crv

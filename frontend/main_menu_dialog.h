@@ -19,6 +19,10 @@ class MainMenuDialog : public QDialog {
 
     std::int32_t gameMode() const { return m_gameMode; }
 
+    /// One line on the games sent to the scores server, as plain text under the menu; hidden
+    /// while there is none.
+    void showOnlineStatus(const QString& line);
+
   private:
     void showGameMode();
     void toggleGameMode();
