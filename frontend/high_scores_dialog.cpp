@@ -4,6 +4,7 @@
 #include "common/games_played.h"
 #include "common/replay.h"
 #include "common/replay_files.h"
+#include "frontend/online_scores_dialog.h"
 #include "frontend/replay_watch.h"
 #include "frontend/save_warning.h"
 
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace crv {
@@ -80,7 +82,16 @@ class ScoreCellDelegate : public QStyledItemDelegate {
 
 void fillScoreList(ScoreTable& table, QTreeWidget* list) {
     sortScoreTable(table);
+    QVector<ScoreListRow> rows;
+    for (int i = 0; i < scoreRowCount; ++i) {
+        const ScoreRow& row = table.rows[i];
+        rows.append(
+            {QString::number(i + 1), QString::fromUtf8(row.name), QString::number(row.score), {}});
+    }
+    showScoreRows(list, rows, scoreRowCount);
+}
 
+void showScoreRows(QTreeWidget* list, const QVector<ScoreListRow>& rows, int shownRows) {
     list->clear();
     list->setColumnCount(3);
     list->setRootIsDecorated(false);
@@ -97,12 +108,12 @@ void fillScoreList(ScoreTable& table, QTreeWidget* list) {
         list->headerItem()->setTextAlignment(c, scoreColumns[c].alignment | Qt::AlignVCenter);
     }
 
-    for (int i = 0; i < scoreRowCount; ++i) {
-        const ScoreRow& row = table.rows[i];
+    for (const ScoreListRow& row : rows) {
         auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(i + 1));
-        item->setText(1, QString::fromUtf8(row.name));
-        item->setText(2, QString::number(row.score));
+        item->setText(0, row.place);
+        item->setText(1, row.name);
+        item->setText(2, row.score);
+        item->setData(0, Qt::UserRole, row.data);
         // Qt takes a tooltip that looks like markup as rich text, so a name is escaped and
         // wrapped as rich text with its blanks kept; the tooltip then shows exactly the name.
         const QString tip = item->text(1).toHtmlEscaped();
@@ -128,15 +139,26 @@ void fillScoreList(ScoreTable& table, QTreeWidget* list) {
     // The name takes whatever width the group box gives beyond that.
     list->header()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
     list->header()->setMinimumSectionSize(0);
-    // All fifteen rows and all three columns show without scrolling.
+    // More rows than shown scroll, and the scroll bar takes its width beside the columns.
+    if (rows.size() > shownRows) {
+        listWidth += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    }
+    // `shownRows` rows and all three columns show without scrolling; an empty list measures a
+    // row that it holds for a moment.
+    std::unique_ptr<QTreeWidgetItem> probe;
+    if (rows.isEmpty()) {
+        probe = std::make_unique<QTreeWidgetItem>(list, QStringList{QStringLiteral("0")});
+    }
     const int rowHeight = view->sizeHintForRow(0);
+    probe.reset();
     const int listHeight =
-        2 * list->frameWidth() + list->header()->sizeHint().height() + scoreRowCount * rowHeight;
+        2 * list->frameWidth() + list->header()->sizeHint().height() + shownRows * rowHeight;
     list->setMinimumSize(listWidth, listHeight);
 }
 
-HighScoresDialog::HighScoresDialog(const QString& gameDirectory, QWidget* parent)
-    : QDialog(parent), m_gameDirectory(gameDirectory) {
+HighScoresDialog::HighScoresDialog(const QString& gameDirectory, QWidget* parent,
+                                   const QString& lastName)
+    : QDialog(parent), m_gameDirectory(gameDirectory), m_lastName(lastName) {
     m_ui.setupUi(this);
     connect(m_ui.okButton, &QPushButton::clicked, this, &HighScoresDialog::accept);
     connect(m_ui.swingingWatchButton, &QPushButton::clicked, this,
@@ -145,6 +167,10 @@ HighScoresDialog::HighScoresDialog(const QString& gameDirectory, QWidget* parent
             [this] { watch(bestReplayFileName(0)); });
     connect(m_ui.lastGameWatchButton, &QPushButton::clicked, this,
             [this] { watch(lastGameReplayFileName); });
+    connect(m_ui.onlineButton, &QPushButton::clicked, this, [this] {
+        OnlineScoresDialog dialog(m_gameDirectory, m_lastName, this);
+        dialog.exec();
+    });
     const QString noBest =
         tr("No best game kept yet: a game that reaches place 1 of this table is kept");
     offerReplay(m_ui.swingingWatchButton, bestReplayFileName(1), noBest);
@@ -164,12 +190,17 @@ HighScoresDialog::HighScoresDialog(const QString& gameDirectory, QWidget* parent
         std::max(m_ui.swingingList->minimumWidth(), m_ui.staticList->minimumWidth());
     m_ui.swingingList->setMinimumWidth(listWidth);
     m_ui.staticList->setMinimumWidth(listWidth);
-    // The two buttons of the bottom row alike, with room around the longer text.
-    const int buttonWidth =
-        std::max(m_ui.lastGameWatchButton->sizeHint().width(), m_ui.okButton->sizeHint().width()) +
-        2 * fontMetrics().averageCharWidth();
-    m_ui.lastGameWatchButton->setMinimumWidth(buttonWidth);
-    m_ui.okButton->setMinimumWidth(buttonWidth);
+    // The buttons of the bottom row alike, with room around the longest text.
+    QPushButton* const bottomButtons[] = {m_ui.lastGameWatchButton, m_ui.onlineButton,
+                                          m_ui.okButton};
+    int buttonWidth = 0;
+    for (const QPushButton* button : bottomButtons) {
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    }
+    buttonWidth += 2 * fontMetrics().averageCharWidth();
+    for (QPushButton* button : bottomButtons) {
+        button->setMinimumWidth(buttonWidth);
+    }
     // Enter closes the dialog; a list with the focus would show a focus frame on row 1.
     m_ui.okButton->setFocus();
 }

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 class QTreeWidget;
 
@@ -17,8 +19,10 @@ class HighScoresDialog : public QDialog {
 
   public:
     /// Reads "nrgames.dat", "swing.scr" and "static.scr" afresh, and checks the replays kept;
-    /// the watch buttons start crvmain from `gameDirectory`.
-    explicit HighScoresDialog(const QString& gameDirectory, QWidget* parent = nullptr);
+    /// the watch buttons start crvmain from `gameDirectory`. `lastName`, the name last entered
+    /// in "Highscore!" if the caller knows it, is offered in "Online scores" when it has none.
+    explicit HighScoresDialog(const QString& gameDirectory, QWidget* parent = nullptr,
+                              const QString& lastName = {});
 
     void accept() override;
     /// Ignored while a replay is being watched, so the dialog stays until the game is back.
@@ -32,6 +36,7 @@ class HighScoresDialog : public QDialog {
 
     Ui::HighScoresDialog m_ui;
     QString m_gameDirectory;
+    QString m_lastName;
     bool m_watching = false;
     ScoreTable m_swingingTable;
     ScoreTable m_staticTable;
@@ -42,5 +47,17 @@ class HighScoresDialog : public QDialog {
 
 /// Sorts the table in place and shows it in the list: place, name, score.
 void fillScoreList(ScoreTable& table, QTreeWidget* list);
+
+/// A row as a score list shows it, each cell plain text; `data` goes with the row, unshown.
+struct ScoreListRow {
+    QString place;
+    QString name;
+    QString score;
+    QVariant data;
+};
+
+/// Shows `rows` in the list as "Highscores" does (place, name, score, the name column taking
+/// the room left), sized to show `shownRows` rows; more rows scroll.
+void showScoreRows(QTreeWidget* list, const QVector<ScoreListRow>& rows, int shownRows);
 
 } // namespace crv

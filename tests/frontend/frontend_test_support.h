@@ -13,6 +13,15 @@
 #include <memory>
 #include <optional>
 
+/// The dialog's control of this class and object name; the test stops at once without it.
+template <typename T> T* control(const QWidget& dialog, const char* name) {
+    T* widget = dialog.findChild<T*>(QLatin1String(name));
+    if (!widget) {
+        qFatal("no control %s", name);
+    }
+    return widget;
+}
+
 /// Makes a fresh empty directory the working directory, as the programs open bare file names.
 class WorkingDirectory {
   public:

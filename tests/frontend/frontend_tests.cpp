@@ -10,6 +10,8 @@ std::unique_ptr<QObject> makeMainMenuDialogTests();
 std::unique_ptr<QObject> makeScoreDialogsTests();
 std::unique_ptr<QObject> makeFrontEndFlowTests();
 std::unique_ptr<QObject> makeReplayFilesTests();
+std::unique_ptr<QObject> makeOnlineTests();
+std::unique_ptr<QObject> makeOnlineScoresDialogTests();
 
 #include <QtTest>
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     suites.push_back(makeScoreDialogsTests());
     suites.push_back(makeFrontEndFlowTests());
     suites.push_back(makeReplayFilesTests());
+    suites.push_back(makeOnlineTests());
+    suites.push_back(makeOnlineScoresDialogTests());
     int failures = 0;
     for (const auto& suite : suites) {
         failures += QTest::qExec(suite.get(), argc, argv);

@@ -19,14 +19,6 @@ const char* const detailChecks[] = {"texturedPlayfieldCheck", "texturedBlocksChe
                                     "bilinearFilteringCheck", "backgroundPictureCheck",
                                     "antialiasedLinesCheck"};
 
-template <typename T> T* control(const QWidget& dialog, const char* name) {
-    T* widget = dialog.findChild<T*>(QLatin1String(name));
-    if (!widget) {
-        qFatal("no control %s", name);
-    }
-    return widget;
-}
-
 /// The place of the ticked resolution button, -1 when none is ticked.
 int tickedResolution(const QWidget& dialog) {
     int ticked = -1;

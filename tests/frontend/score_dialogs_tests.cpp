@@ -22,14 +22,6 @@ using namespace crv;
 
 namespace {
 
-template <typename T> T* control(const QWidget& dialog, const char* name) {
-    T* widget = dialog.findChild<T*>(QLatin1String(name));
-    if (!widget) {
-        qFatal("no control %s", name);
-    }
-    return widget;
-}
-
 /// A list's rows as "place|name|score".
 QStringList rowsOf(const QTreeWidget* list) {
     QStringList rows;
