@@ -2,9 +2,10 @@
 // asks nothing of the heap, or little. Included by exactly one file of each test program, since it
 // replaces the program's operator new; C allocations (SDL's, Mesa's) are not counted.
 //
-// A program that draws defines CRV_ALLOCATIONS_MEET_GL first: AddressSanitizer's own operator
-// new meets this one inside the GL driver's libraries and reports a mismatch, so there the
-// count is taken only in the builds without it, and CRV_COUNT_ALLOCATIONS says whether it is.
+// A program that draws, or uses Qt's network and JSON code, defines CRV_ALLOCATIONS_MEET_GL
+// first: AddressSanitizer's own operator new meets this one inside those libraries and reports
+// a mismatch, so there the count is taken only in the builds without it, and
+// CRV_COUNT_ALLOCATIONS says whether it is.
 #pragma once
 
 #include <atomic>

@@ -7,6 +7,8 @@
 #include "frontend/high_scores_dialog.h"
 #include "frontend/replay_watch.h"
 #include "frontend_test_support.h"
+// Qt's network and JSON code meets AddressSanitizer's operator new as a GL driver does.
+#define CRV_ALLOCATIONS_MEET_GL 1
 #include "tests/counted_allocations.h"
 #include "tests/tools/recorded_game.h"
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +29,9 @@ class ServerProcess {
         all.insert(all.end(), arguments.begin(), arguments.end());
         pid = fork();
         if (pid == 0) {
+            // Ends with the test, even one that crashed, and never holds the test's output open.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            std::freopen("/dev/null", "w", stdout);
             std::freopen(logFile.c_str(), "w", stderr);
             std::vector<char*> argv;
             for (std::string& argument : all) {
