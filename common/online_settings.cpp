@@ -13,7 +13,6 @@ namespace crv {
 namespace {
 
 /// A name holds what a table's row holds: its field less the terminator.
-constexpr std::size_t nameBytesMax = nameFieldSize - 1;
 /// The highest TCP port.
 constexpr long portMax = 65535;
 
@@ -37,19 +36,6 @@ bool hasControlCharacter(std::string_view text) {
     return false;
 }
 
-/// The name cut to what a table's row holds, as `setRowName` cuts it: never inside a UTF-8
-/// character. (`setRowName` also fills in a blank name, which here means "no name".)
-std::string_view cutName(std::string_view name) {
-    if (name.size() <= nameBytesMax) {
-        return name;
-    }
-    std::size_t length = nameBytesMax;
-    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xc0) == 0x80) {
-        --length;
-    }
-    return name.substr(0, length);
-}
-
 /// Sets the field `key` names from `value`; false when the key is unknown or the value bad.
 bool takeLine(std::string_view key, std::string_view value, OnlineSettings& settings) {
     if (hasControlCharacter(value)) {
@@ -63,7 +49,7 @@ bool takeLine(std::string_view key, std::string_view value, OnlineSettings& sett
     } else if (key == serverKey) {
         settings.server = value;
     } else if (key == nameKey) {
-        settings.name = cutName(value);
+        settings.name = fitNameToRow(value);
     } else if (key == playerKeyKey) {
         // Empty is how a settings file without a key yet is written.
         if (!value.empty() && !isPlayerKey(value)) {
@@ -176,8 +162,8 @@ std::string formatOnlineSettings(const OnlineSettings& settings) {
         return hasControlCharacter(value) ? std::string() : std::string(value);
     };
     return std::string(takePartKey) + '=' + (settings.takePart ? "1" : "0") + '\n' + serverKey +
-           '=' + clean(settings.server) + '\n' + nameKey + '=' + clean(cutName(settings.name)) +
-           '\n' + playerKeyKey + '=' +
+           '=' + clean(settings.server) + '\n' + nameKey + '=' +
+           clean(fitNameToRow(settings.name)) + '\n' + playerKeyKey + '=' +
            (isPlayerKey(settings.playerKey) ? settings.playerKey : std::string()) + '\n';
 }
 

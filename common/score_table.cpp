@@ -59,17 +59,21 @@ ScoreTable freshScoreTable() {
     return table;
 }
 
+std::string_view fitNameToRow(std::string_view name) {
+    if (name.size() <= nameBytesMax) {
+        return name;
+    }
+    std::size_t length = nameBytesMax;
+    // Back off over UTF-8 continuation bytes so no character is cut in half.
+    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xc0) == 0x80) {
+        --length;
+    }
+    return name.substr(0, length);
+}
+
 void setRowName(ScoreRow& row, std::string_view name) {
     name = name.substr(0, name.find('\n'));
-    name = name.substr(0, name.find('\0'));
-    if (name.size() > nameFieldSize - 1) {
-        std::size_t length = nameFieldSize - 1;
-        // Back off over UTF-8 continuation bytes so no character is cut in half.
-        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xc0) == 0x80) {
-            --length;
-        }
-        name = name.substr(0, length);
-    }
+    name = fitNameToRow(name.substr(0, name.find('\0')));
     // A blank name cannot be stored: the reader would take the next line as the name.
     if (isBlank(name)) {
         name = noNameEntered;

@@ -40,6 +40,12 @@ const char* scoreFileName(std::int32_t gameMode);
 /// The table that stands in for a missing file: "Zelmorath" with 10000, 9500 ... 3000.
 ScoreTable freshScoreTable();
 
+/// The longest name a row holds, in bytes.
+constexpr std::size_t nameBytesMax = nameFieldSize - 1;
+
+/// `name` cut to `nameBytesMax` bytes without splitting a UTF-8 character.
+std::string_view fitNameToRow(std::string_view name);
+
 /// Sets a row's name, cut at a newline and to 39 bytes without splitting a UTF-8 character;
 /// a name with nothing but white space left becomes "[No name entered]".
 void setRowName(ScoreRow& row, std::string_view name);

@@ -1,6 +1,7 @@
 // The scores server's API as plain functions over the store and the replay check.
 #include "server/api.h"
 
+#include "common/online_settings.h"
 #include "game/rules/game.h"
 #include "server/identity.h"
 #include "server/verify.h"
@@ -51,7 +52,7 @@ ApiResponse checkSubmitter(const Submission& submission) {
     if (!submission.hasKey) {
         return refusal(400, "the header Corvanth-Key, the player's key, is missing");
     }
-    if (!checkPlayerKey(submission.key)) {
+    if (!isPlayerKey(submission.key)) {
         return refusal(400, "Corvanth-Key must be 32 lowercase hexadecimal digits");
     }
     ApiResponse good;

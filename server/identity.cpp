@@ -113,9 +113,9 @@ bool checkPlayerName(std::string_view name, std::string& why) {
         why = "a name is needed";
         return false;
     }
-    if (name.size() > maxNameBytes) {
+    if (name.size() > nameBytesMax) {
         why = "the name is " + std::to_string(name.size()) + " bytes long; at most " +
-              std::to_string(maxNameBytes) + " fit in a table";
+              std::to_string(nameBytesMax) + " fit in a table";
         return false;
     }
     bool onlySpaces = true;
@@ -136,18 +136,6 @@ bool checkPlayerName(std::string_view name, std::string& why) {
     if (onlySpaces) {
         why = "a name is needed, not only spaces";
         return false;
-    }
-    return true;
-}
-
-bool checkPlayerKey(std::string_view key) {
-    if (key.size() != playerKeyDigits) {
-        return false;
-    }
-    for (const char c : key) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
     }
     return true;
 }

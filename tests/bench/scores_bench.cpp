@@ -6,6 +6,7 @@
 #include "common/replay.h"
 #include "game/rules/game.h"
 #include "game/rules/turn.h"
+#include "server/api.h"
 #include "server/identity.h"
 #include "server/store.h"
 #include "server/store_sql.h"
@@ -76,14 +77,6 @@ struct Options {
     int games = 20;
 };
 
-bool parseNumber(const std::string& text, std::int64_t max, std::int64_t& value) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != text.npos) {
-        return false;
-    }
-    value = std::stoll(text);
-    return value >= 1 && value <= max;
-}
-
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -103,11 +96,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             std::size_t start = 0;
             for (std::size_t comma = 0; good && start <= value.size(); start = comma + 1) {
                 comma = std::min(value.find(',', start), value.size());
-                good = parseNumber(value.substr(start, comma - start), maxStoreSize, number);
+                good = crv::scores::parseCount(value.substr(start, comma - start), 1, maxStoreSize,
+                                               number);
                 options.sizes.push_back(number);
             }
         } else {
-            good = parseNumber(value, option == "--reads" ? maxReads : maxGames, number);
+            good = crv::scores::parseCount(value, 1, option == "--reads" ? maxReads : maxGames,
+                                           number);
             (option == "--reads" ? options.reads : options.games) = static_cast<int>(number);
         }
         if (!good) {

@@ -1,6 +1,7 @@
 // libFuzzer target: what the scores server reads from a request besides the replay (the name
 // and key headers, a table's mode, limit and offset) is checked safely, and a name it takes
 // comes back as the same text in JSON and as text, never markup, on a page.
+#include "common/online_settings.h"
 #include "server/api.h"
 #include "server/identity.h"
 #include "server/page.h"
@@ -36,13 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const crv::scores::ApiResponse checked = crv::scores::checkSubmitter(submission);
     const std::string& name = submission.name;
     std::string why;
-    const bool good =
-        crv::scores::checkPlayerName(name, why) && crv::scores::checkPlayerKey(submission.key);
+    const bool good = crv::scores::checkPlayerName(name, why) && crv::isPlayerKey(submission.key);
     if ((checked.status == 0) != good || (checked.status != 0 && checked.status != 400)) {
         std::abort();
     }
     if (good) {
-        if (name.size() > crv::scores::maxNameBytes) {
+        if (name.size() > crv::nameBytesMax) {
             std::abort();
         }
         crv::scores::GameEntry entry;

@@ -1,6 +1,8 @@
 // Names, keys and hashes as the scores server reads them from a request.
 #include "server/identity.h"
 
+#include "common/online_settings.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,10 +40,10 @@ TEST(Identity, NamesAreShortValidUtf8WithoutControls) {
 }
 
 TEST(Identity, KeysAre32LowercaseHexadecimalDigits) {
-    EXPECT_TRUE(crv::scores::checkPlayerKey("0123456789abcdef0123456789abcdef"));
-    EXPECT_FALSE(crv::scores::checkPlayerKey("0123456789ABCDEF0123456789abcdef"));
-    EXPECT_FALSE(crv::scores::checkPlayerKey("0123456789abcdef0123456789abcde"));
-    EXPECT_FALSE(crv::scores::checkPlayerKey("0123456789abcdef0123456789abcdeg"));
+    EXPECT_TRUE(crv::isPlayerKey("0123456789abcdef0123456789abcdef"));
+    EXPECT_FALSE(crv::isPlayerKey("0123456789ABCDEF0123456789abcdef"));
+    EXPECT_FALSE(crv::isPlayerKey("0123456789abcdef0123456789abcde"));
+    EXPECT_FALSE(crv::isPlayerKey("0123456789abcdef0123456789abcdeg"));
 }
 
 TEST(Identity, Sha256MatchesItsPublishedVectors) {
