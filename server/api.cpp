@@ -150,17 +150,18 @@ ApiResponse readGameResponse(ScoreStore& store, const std::string& id) {
 }
 
 ApiResponse readReplayResponse(ScoreStore& store, const std::string& id) {
-    ApiResponse entry = readGameResponse(store, id);
-    if (entry.status != 200) {
-        return entry;
-    }
+    std::int64_t idValue = 0;
     ApiResponse response;
+    bool hidden = false;
     bool found = false;
     std::string error;
-    if (!store.readReplay(std::stoll(id), response.body, found, error)) {
+    if (!parseCount(id, 1, INT64_MAX, idValue)) {
+        return refusal(404, "no game " + id);
+    }
+    if (!store.readReplay(idValue, response.body, hidden, found, error)) {
         return storeFailed(error);
     }
-    if (!found) {
+    if (!found || hidden) {
         return refusal(404, "no game " + id);
     }
     response.contentType = "application/octet-stream";

@@ -76,7 +76,7 @@ constexpr const char* deleteBest = "DELETE FROM best WHERE mode = $1 AND name = 
 
 constexpr const char* selectGameOwner = "SELECT name, mode FROM games WHERE id = $1";
 constexpr const char* updateHidden = "UPDATE games SET hidden = $2 WHERE id = $1";
-constexpr const char* selectReplay = "SELECT replay FROM games WHERE id = $1";
+constexpr const char* selectReplay = "SELECT replay, hidden FROM games WHERE id = $1";
 constexpr const char* selectGamesAfter =
     "SELECT id, name, mode, score, replay FROM games WHERE id > $1 ORDER BY id LIMIT $2";
 
@@ -178,7 +178,8 @@ class SqlScoreStore final : public ScoreStore {
     bool readTable(std::int32_t mode, std::int64_t limit, std::int64_t offset,
                    std::vector<GameEntry>& rows, std::int64_t& total, std::string& error) override;
     bool readGame(std::int64_t id, GameEntry& entry, bool& found, std::string& error) override;
-    bool readReplay(std::int64_t id, std::string& bytes, bool& found, std::string& error) override;
+    bool readReplay(std::int64_t id, std::string& bytes, bool& hidden, bool& found,
+                    std::string& error) override;
     bool setHidden(std::int64_t id, bool hidden, bool& found, std::string& error) override;
     bool forEachGame(const std::function<bool(const StoredGame&)>& visit,
                      std::string& error) override;
@@ -416,7 +417,7 @@ bool SqlScoreStore::readGame(std::int64_t id, GameEntry& entry, bool& found, std
            readEntry(read.db, id, entry, found, error) && transaction.commit(error);
 }
 
-bool SqlScoreStore::readReplay(std::int64_t id, std::string& bytes, bool& found,
+bool SqlScoreStore::readReplay(std::int64_t id, std::string& bytes, bool& hidden, bool& found,
                                std::string& error) {
     Reading read = reading();
     SqlRows rows;
@@ -426,6 +427,7 @@ bool SqlScoreStore::readReplay(std::int64_t id, std::string& bytes, bool& found,
     found = !rows.empty();
     if (found) {
         bytes = std::move(rows[0][0]);
+        hidden = integerOf(rows[0][1]) != 0;
     }
     return true;
 }

@@ -95,8 +95,8 @@ class ScoreStore {
     /// One entry by id, with its rank.
     virtual bool readGame(std::int64_t id, GameEntry& entry, bool& found, std::string& error) = 0;
 
-    /// The replay's bytes of an entry, hidden ones too.
-    virtual bool readReplay(std::int64_t id, std::string& bytes, bool& found,
+    /// The replay's bytes of an entry, hidden ones too, and whether it is hidden.
+    virtual bool readReplay(std::int64_t id, std::string& bytes, bool& hidden, bool& found,
                             std::string& error) = 0;
 
     /// Takes an entry off the tables or puts it back; its name's best of its mode is chosen

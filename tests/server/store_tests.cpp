@@ -217,15 +217,16 @@ TEST_P(StoreTest, AddsAGameAndRanksItWithItsReplayKeptByteForByte) {
     EXPECT_EQ(again.rank, 2);
 
     std::string bytes;
+    bool hidden = false;
     bool found = false;
     std::string error;
-    ASSERT_TRUE(store->readReplay(first.entry.id, bytes, found, error)) << error;
+    ASSERT_TRUE(store->readReplay(first.entry.id, bytes, hidden, found, error)) << error;
     EXPECT_TRUE(found);
     EXPECT_EQ(bytes, ann.replay);
     GameEntry none;
     ASSERT_TRUE(store->readGame(second.entry.id + 1000, none, found, error)) << error;
     EXPECT_FALSE(found);
-    ASSERT_TRUE(store->readReplay(second.entry.id + 1000, bytes, found, error)) << error;
+    ASSERT_TRUE(store->readReplay(second.entry.id + 1000, bytes, hidden, found, error)) << error;
     EXPECT_FALSE(found);
     EXPECT_EQ(tableText(), (std::vector<std::string>{"bob 200", "ann 100"}));
 }
@@ -298,9 +299,10 @@ TEST_P(StoreTest, HidingChoosesTheNameBestAgainAndUnhidingRestoresIt) {
     EXPECT_EQ(tableText(), std::vector<std::string>{"bob 250"});
     EXPECT_EQ(total, 1);
     std::string bytes;
+    bool replayHidden = false;
     bool found = false;
     std::string error;
-    ASSERT_TRUE(store->readReplay(top.entry.id, bytes, found, error)) << error;
+    ASSERT_TRUE(store->readReplay(top.entry.id, bytes, replayHidden, found, error)) << error;
     EXPECT_TRUE(found);
 
     hide(top.entry.id, false);
