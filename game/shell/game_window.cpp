@@ -6,7 +6,10 @@
 #include "game/shell/gl_window.h"
 #include "game/shell/key_map.h"
 #include "game/shell/start_checks.h"
+#include "game/shell/video_driver.h"
 #include "game/shell/window_identity.h"
+
+#include <cstring>
 
 namespace crv {
 
@@ -170,17 +173,17 @@ void dispatchEvent(GameWindow& window, WindowDriver& driver, const SDL_Event& ev
     }
 }
 
-/// SDL, the hidden window and its GL context; false as startGameWindow.
-bool openWindow(GameWindow& window, const char* title) {
+/// What stopped the window from opening.
+enum class OpenFailure { None, NoVideo, NoDisplay, NoPixelFormat, NoContext };
+
+/// SDL's video, the hidden window and its GL context on the driver SDL's hint leads to; on a
+/// failure, SDL's error text says why and what was made stays for closeGameWindow.
+OpenFailure tryOpenWindow(GameWindow& window, const char* title) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        reportStartFailure("cannot open the game's window", SDL_GetError());
-        return false;
+        return OpenFailure::NoVideo;
     }
     if (!driverShowsWindows(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
-        reportStartFailure("cannot open the game's window: no display (none reached through "
-                           "DISPLAY or WAYLAND_DISPLAY)",
-                           nullptr);
-        return false;
+        return OpenFailure::NoDisplay;
     }
     // Pads are a bonus: where SDL cannot reach them the game plays from the keyboard alone.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -192,12 +195,49 @@ bool openWindow(GameWindow& window, const char* title) {
         window.sdlWindow = createWindow(title, window.settings, 24);
     }
     if (window.sdlWindow == nullptr) {
-        showStartError("ChoosePixelFormat failed");
-        return false;
+        return OpenFailure::NoPixelFormat;
     }
     window.context = SDL_GL_CreateContext(window.sdlWindow);
     // A context made despite an X error is not trusted: the driver is broken.
     if (window.context == nullptr || !windowCreated(window.sdlWindow)) {
+        return OpenFailure::NoContext;
+    }
+    return OpenFailure::None;
+}
+
+/// SDL, the hidden window and its GL context; false as startGameWindow. Where the game chose
+/// Wayland and the window fails there (no GL through EGL, a compositor without outputs), SDL
+/// starts again choosing the driver as it would without Wayland, X11 first: with a list, SDL
+/// goes on to the next driver only when one cannot connect.
+bool openWindow(GameWindow& window, const char* title) {
+    const bool waylandChosen = chooseVideoDrivers();
+    OpenFailure failure = tryOpenWindow(window, title);
+    // Asked for while SDL's video is not running, the driver would replace SDL's error text.
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (failure != OpenFailure::None && waylandChosen &&
+        (driver == nullptr || std::strcmp(driver, "x11") != 0)) {
+        reportStartFailure("the game's window does not open on Wayland, trying X11",
+                           SDL_GetError());
+        closeGameWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
+        leaveVideoDriversToSdl();
+        failure = tryOpenWindow(window, title);
+    }
+    switch (failure) {
+    case OpenFailure::None:
+        break;
+    case OpenFailure::NoVideo:
+        reportStartFailure("cannot open the game's window", SDL_GetError());
+        return false;
+    case OpenFailure::NoDisplay:
+        reportStartFailure("cannot open the game's window: no display (none reached through "
+                           "DISPLAY or WAYLAND_DISPLAY)",
+                           nullptr);
+        return false;
+    case OpenFailure::NoPixelFormat:
+        showStartError("ChoosePixelFormat failed");
+        return false;
+    case OpenFailure::NoContext:
         showStartError("SetPixelFormat failed");
         closeGameWindow(window);
         return false;

@@ -113,7 +113,35 @@ start_x_server() {
     export DISPLAY=":$(head -n 1 "$display_file")"
     rm -f "$display_file"
     export SDL_AUDIODRIVER=disk
-    unset QT_QPA_PLATFORM SDL_VIDEODRIVER
+    # A Wayland desktop the tests run from would otherwise get the game's window, which asks
+    # for Wayland first, and the front end's; a test that wants Wayland starts weston.
+    unset QT_QPA_PLATFORM SDL_VIDEODRIVER WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
+}
+
+# Starts weston, the Wayland desktop, in a window of the private X server at the screen's
+# origin, its output the given width and height, with any further weston options given. The
+# pixman renderer needs no GL of its own; a client's GL is Mesa's, shown through shared memory.
+# Exports XDG_RUNTIME_DIR, a directory of the test's own that holds weston's socket
+# WESTON_SOCKET; sets WESTON_PID, and WESTON_OUTPUT to the X window that shows the output.
+start_weston() {
+    local width=$1 height=$2
+    shift 2
+    export XDG_RUNTIME_DIR=$WORK_DIR/runtime
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    WESTON_SOCKET=corvanth-test
+    weston --backend=x11-backend.so --use-pixman --width="$width" --height="$height" \
+        --socket="$WESTON_SOCKET" --idle-time=0 "$@" >>"$WORK_DIR/weston.log" 2>&1 &
+    WESTON_PID=$!
+    HELPER_PIDS+=("$WESTON_PID")
+    WESTON_OUTPUT=$(wait_until 20 weston_window) || fail "weston shows no output window"
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/$WESTON_SOCKET" || fail "weston made no socket"
+    eval "$(xdotool getwindowgeometry --shell "$WESTON_OUTPUT")"
+    [ "$X" = 0 ] && [ "$Y" = 0 ] || fail "weston's output is at $X,$Y, not at the screen's origin"
+}
+
+# Prints the X window that shows weston's output.
+weston_window() {
+    xdotool search --class "^Weston Compositor\$" 2>/dev/null | head -n 1 | grep .
 }
 
 # An X server and a fresh working directory holding the game's data, the programs in RUN_DIR.

@@ -12,19 +12,8 @@ printf '1\n4\n0\n0\n1\n1\n1\n6\n1\n1' >corvanth.cfg
 
 OUTPUT_WIDTH=1200
 OUTPUT_HEIGHT=1000
-export XDG_RUNTIME_DIR=$WORK_DIR/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-# The pixman renderer needs no GL of its own; the game's GL is Mesa's, shown through shared memory.
-weston --backend=x11-backend.so --use-pixman --width=$OUTPUT_WIDTH --height=$OUTPUT_HEIGHT \
-    --socket=corvanth-test --idle-time=0 >>"$WORK_DIR/weston.log" 2>&1 &
-HELPER_PIDS+=($!)
-weston_window() {
-    xdotool search --class "^Weston Compositor\$" 2>/dev/null | head -n 1 | grep .
-}
-output=$(wait_until 20 weston_window) || fail "weston shows no output window"
-wait_until 10 test -S "$XDG_RUNTIME_DIR/corvanth-test" || fail "weston made no socket"
-eval "$(xdotool getwindowgeometry --shell "$output")"
-[ "$X" = 0 ] && [ "$Y" = 0 ] || fail "weston's output is at $X,$Y, not at the screen's origin"
+start_weston $OUTPUT_WIDTH $OUTPUT_HEIGHT
+output=$WESTON_OUTPUT
 
 SHOT=$WORK_DIR/output.png
 # The output as it is now, in SHOT.
@@ -79,7 +68,7 @@ keys_to_output() {
 }
 
 step "a 1280x1024 window on a 1200x1000 output fits it"
-SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=corvanth-test "$RUN_DIR/crvmain" \
+SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=$WESTON_SOCKET "$RUN_DIR/crvmain" \
     >>"$WORK_DIR/programs.log" 2>&1 &
 wait_process crvmain >/dev/null
 xdotool mousemove 1270 1020
