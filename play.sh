@@ -5,7 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps play
+# install-deps says on standard error what is missing and why it stopped; no build without it.
+if ! scripts/install-deps play; then
+  echo "play.sh: stopped before building: the packages that building and playing need are not all installed" >&2
+  exit 1
+fi
 cmake --preset release >/dev/null
 cmake --build --preset release
 
