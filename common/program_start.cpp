@@ -3,6 +3,7 @@
 
 #include "common/file_io.h"
 #include "common/games_played.h"
+#include "common/online_settings.h"
 #include "common/replay.h"
 #include "common/score_table.h"
 #include "common/settings.h"
@@ -15,8 +16,9 @@ void prepareSharedFiles() {
     // Inherited by the program each starts; both ignore it anyway.
     std::signal(SIGXFSZ, SIG_IGN);
     const char* const sharedFiles[] = {
-        settingsFileName,       swingScoreFileName,    staticScoreFileName,   gamesPlayedFileName,
-        lastGameReplayFileName, bestReplayFileName(1), bestReplayFileName(0),
+        settingsFileName,      swingScoreFileName,     staticScoreFileName,
+        gamesPlayedFileName,   lastGameReplayFileName, bestReplayFileName(1),
+        bestReplayFileName(0), onlineSettingsFileName,
     };
     for (const char* fileName : sharedFiles) {
         removeStrayTemporaries(fileName);

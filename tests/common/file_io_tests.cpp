@@ -158,6 +158,7 @@ TEST_F(ReplaceFile, StartRemovesOnlyThisUsersOldTemporariesOfSharedFiles) {
         {".swing.scr.a1b2c3", true, false, true},         // a killed save's
         {".nrgames.dat.00ff00", true, false, true},       // another shared file's
         {".lastgame.crr.abcdef", true, false, true},      // the game's replay
+        {".online.cfg.fedcba", true, false, true},        // the player's key
         {"shared/.static.scr.123456", true, false, true}, // beside the file a link points at
         {".swing.scr.0f0f0f", false, false, false},       // a save that may still run
         {".corvanth.cfg.123abc", true, true, false},      // another user's
