@@ -36,6 +36,13 @@ if [ ! -x "$programdir/corvanth" ]; then
     say "the installation is broken: $(first_missing "$programdir/corvanth") is missing"
     exit 1
 fi
+# The front end answers --help and --version only as its one argument, and needs neither the
+# data nor a directory of the player's own for them: such a start makes and links nothing.
+if [ $# -eq 1 ]; then
+    case $1 in
+        --help | --version) exec "$programdir/corvanth" "$1" ;;
+    esac
+fi
 if [ ! -d "$datadir" ]; then
     say "the installation is broken: the game's data $(first_missing "$datadir") is missing"
     exit 1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The programs' own command lines: --help and --version answer without a display, crvmain's
+# The programs' own command lines: --help and --version answer without a display and write
+# nothing, in the working directory or the home, not even by removing an old temporary; crvmain's
 # other command lines and unreadable replays are refused before a window, crvsim names what it
 # does not take, the front end with no display says so in one line, and a game result with a
 # negative score token is still a game result, never an option; both remove their own stray
@@ -44,10 +45,18 @@ run() {
     rm -f "$work.out" "$work.err"
 }
 
+# A home of its own, empty, and a temporary a killed save left two hours ago, which a start that
+# prepares its files would remove.
+mkdir "$work/home"
+touch -d '2 hours ago' "$work/.swing.scr.a1b2c3"
+answer() {
+    run env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+        HOME="$work/home" "$@"
+}
 for program in "$corvanth" "$crvmain" "$crvsim" "$crvbench" "$crvscores"; do
     name=$(basename "$program")
 
-    run "$program" --help
+    answer "$program" --help
     [ "$status" -eq 0 ] || fail "$name --help: exit status $status, expected 0 ($err)"
     case $out in
     "usage: $name "*) ;;
@@ -55,15 +64,17 @@ for program in "$corvanth" "$crvmain" "$crvsim" "$crvbench" "$crvscores"; do
     esac
     [ -z "$err" ] || fail "$name --help wrote to standard error: $err"
 
-    run "$program" --version
+    answer "$program" --version
     [ "$status" -eq 0 ] || fail "$name --version: exit status $status, expected 0 ($err)"
     [ "$out" = "$name (Corvanth $version)" ] ||
         fail "$name --version printed \"$out\", expected \"$name (Corvanth $version)\""
     [ -z "$err" ] || fail "$name --version wrote to standard error: $err"
 done
-if [ -n "$(ls -A "$work")" ]; then
-    fail "--help and --version left files in the working directory: $(ls -A "$work")"
-fi
+listed=$(cd "$work" && LC_ALL=C ls -A | tr '\n' ' ')
+[ "$listed" = ".swing.scr.a1b2c3 home " ] ||
+    fail "--help and --version changed the working directory, which holds: $listed"
+[ -z "$(ls -A "$work/home")" ] || fail "--help and --version wrote into the home: $(ls -A "$work/home")"
+rm -rf "${work:?}/home" "$work/.swing.scr.a1b2c3"
 
 # crvmain takes only --replay FILE besides them; any other command line, and a replay it cannot
 # read, end it with status 2 before a window is opened or a file written.

@@ -2,7 +2,8 @@
 # The launcher against fake installations in a temporary directory, one row per case: it
 # links the data into a directory of the player's own and starts the front end there, keeps
 # every file and link the player put there, refuses a directory that is a link or another
-# user's, and names a broken installation before it touches anything.
+# user's, names a broken installation before it touches anything, and hands a lone --help or
+# --version to the front end without making anything.
 # Usage: launcher_test.sh LAUNCHER_TEMPLATE (packaging/corvanth-launcher.sh)
 set -uo pipefail
 template=$(readlink -f "$1")
@@ -61,8 +62,12 @@ mode_700() {
     done
 }
 started() { # the front end runs in the working directory with the launcher's arguments
-    [ "$(cat "$case/started" 2>/dev/null)" = "$(readlink -f "$WORK")"$'\n'"1 12345" ] ||
+    [ "$(cat "$case/started" 2>/dev/null)" = "$(readlink -f "$WORK")"$'\n'"${args[*]}" ] ||
         say_wrong "the front end did not start in $WORK with its arguments"
+}
+answered() { # the front end runs where the launcher was started, with its arguments
+    [ "$(cat "$case/started" 2>/dev/null)" = "$case/cwd"$'\n'"${args[*]}" ] ||
+        say_wrong "the front end did not start in $case/cwd with its arguments"
 }
 not_started() {
     absent "$case/started"
@@ -79,10 +84,11 @@ give_away() {
     mkdir -p "$WORK" && chown nobody "$WORK"
 }
 
-# name | before the start (the environment in env) | exit status | stderr, as an ERE
-#      | what must hold afterwards
+# name | before the start (the environment in env, the arguments in args) | exit status
+#      | stderr, as an ERE | what must hold afterwards
 # Each row has its own installation ($DATA, $LAUNCHER), home ($HOME) and working directory
-# ($WORK, the default ~/.local/share/corvanth unless the row moves it).
+# ($WORK, the default ~/.local/share/corvanth unless the row moves it); the launcher is
+# started in $case/cwd with the arguments of a game result, 1 12345, unless the row sets others.
 cases=(
     "a fresh home: every file linked, new directories 0700, the front end started there
     | :
@@ -156,6 +162,22 @@ cases=(
     | env+=(XDG_DATA_HOME=\$case/data) && WORK=\$case/data/corvanth
     | 0 | ^$
     | absent \$HOME/.local && linked charset.tga && started"
+    "--help alone goes to the front end, and nothing is made or linked
+    | args=(--help)
+    | 0 | ^$
+    | answered && empty \$HOME && empty \$case/cwd"
+    "--version alone needs no home of one's own either
+    | args=(--version) && env+=(HOME=relative)
+    | 0 | ^$
+    | answered && empty \$HOME && empty \$case/cwd"
+    "--help among other arguments is the front end's command line to play with
+    | args=(--help 1)
+    | 0 | ^$
+    | linked charset.tga && started"
+    "--version with the programs missing: named, and nothing made
+    | args=(--version) && rm -r \$case/prefix/libexec
+    | 1 | ^corvanth: .*/prefix/libexec is missing\$
+    | empty \$HOME && not_started"
 )
 
 trim() {
@@ -174,6 +196,7 @@ for row in "${cases[@]}"; do
     HOME=$case/home
     WORK=$HOME/.local/share/corvanth
     env=()
+    args=(1 12345)
     install_fake prefix share/corvanth
     eval "$(trim "$setup")"
     prepared=$?
@@ -185,7 +208,7 @@ for row in "${cases[@]}"; do
         failed=1
         continue
     fi
-    (cd "$case/cwd" && env -u XDG_DATA_HOME HOME="$HOME" "${env[@]}" "$LAUNCHER" 1 12345) \
+    (cd "$case/cwd" && env -u XDG_DATA_HOME HOME="$HOME" "${env[@]}" "$LAUNCHER" "${args[@]}") \
         >"$case/out" 2>"$case/err"
     got=$?
     wrong=()
