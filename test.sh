@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the debug build and its tests, a release built from
-# scratch as a packager builds it, the sanitizer build with every test and the end-to-end ones
-# (the package packed from that release among them), then each file reader's fuzzer for a
+# Sets everything up and runs every test: the debug build and its tests, the Debian packages
+# built twice as Debian builds them, the sanitizer build with every test and the end-to-end ones
+# (those packages installed and played among them), then each file reader's fuzzer for a
 # bounded time when clang is present. Each stage says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -46,24 +46,29 @@ cmake --build --preset dev
 stage "dev tests"
 ctest --preset dev
 
-# No preset: CMake's default generator on Linux (Unix Makefiles, named so that a
-# CMAKE_GENERATOR in the environment cannot change it), the default options (no tests, no
-# benchmarks) and two jobs, from an empty tree, so a missing dependency between targets fails
-# here rather than on a packager's machine. Configured as the .deb is packed from it: Debian's
-# layout and hardening flags; e2e.deb packs this tree.
-stage "release build from scratch, Unix Makefiles, Debian's layout and flags"
-rm -rf build/release-make
-scripts/configure-package-build build/release-make -G "Unix Makefiles"
-cmake --build build/release-make -j2
-# The release checks the replay a release build recorded to the states the debug and the
-# sanitizer builds checked it to.
-bash tests/tools/check_replay_fixture.sh build/release-make/run/crvsim
+# The Debian packages as Debian builds them: dpkg-buildpackage from a clean copy of the tree,
+# with Debian's flags alone and CMake's default generator (Unix Makefiles) with two jobs, so a
+# missing dependency between targets fails here rather than on a packager's machine. Built
+# twice, in two directories: the packages must be the same bytes. e2e.deb checks and plays the
+# first, whose crvsim checks the replay a release build recorded to the states the debug and
+# the sanitizer builds checked it to.
+stage "Debian packages with dpkg-buildpackage, twice, compared"
+scripts/build-debs build/debian
+scripts/build-debs build/debian-again
+(cd build/debian && sha256sum ./*.deb) >build/debian.sha256
+(cd build/debian-again && sha256sum --quiet -c ../debian.sha256) || {
+  echo "== the second build's packages differ from the first's:" >&2
+  cat build/debian.sha256 >&2
+  exit 1
+}
+cat build/debian.sha256
+bash tests/tools/check_replay_fixture.sh build/debian/corvanth-1.5/debian/corvanth/usr/games/crvsim
 
 stage "asan build"
 cmake --preset asan
 cmake --build --preset asan
 stage "asan tests, the end-to-end ones among them"
-CORVANTH_PACKAGE_BUILD=$PWD/build/release-make ctest --preset asan
+CORVANTH_DEBS_DIR=$PWD/build/debian ctest --preset asan
 
 if ! command -v clang++ >/dev/null; then
   echo "== no clang++: fuzzers skipped"

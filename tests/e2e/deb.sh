@@ -1,14 +1,11 @@
 #!/bin/bash
-# The .debs: a release build in Debian's layout packed by CPack into the game's package and the
-# scores server's, their files and lintian's verdict; then a fresh user plays one game from the
-# game's package unpacked into a temporary root, and the unpacked server answers and stops.
-# CORVANTH_PACKAGE_BUILD names the build to pack (test.sh's release build from scratch);
-# without it the test configures and builds one of its own.
+# The Debian packages as dpkg-buildpackage builds them from debian/: lintian's verdict on the
+# .changes, each package's files, control data and scripts; then a fresh user plays one game
+# from the game's package unpacked into a temporary root, and the unpacked server answers and
+# stops. CORVANTH_DEBS_DIR names the directory scripts/build-debs filled (test.sh's); without
+# it the test builds the packages itself, a few minutes.
 source "$(dirname "$0")/e2e_lib.sh"
-[ -f "$BUILD_DIR/CMakeCache.txt" ] || fail "no build in $BUILD_DIR"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
-# The package holds no crvsim: the test build's checks the release's replays.
-CRVSIM=$BUILD_DIR/run/crvsim
 ROOT=$(mktemp -d /tmp/corvanth-deb-XXXXXX)
 WORK_DIR=$ROOT/home/.local/share/corvanth
 REMOVE_AT_EXIT+=("$ROOT")
@@ -18,35 +15,31 @@ logged() {
     "$@" >"$ROOT/log" 2>&1 || { tail -n 40 "$ROOT/log" >&2; fail "$* failed"; }
 }
 
-# The value of a build's cache entry, or nothing.
-cache_value() {
-    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
-}
+step "the packages' version is the programs' version"
+debian_version=$(cd "$SOURCE_DIR" && dpkg-parsechangelog -S Version)
+[ "${debian_version%-*}" = "$PRODUCT_VERSION" ] ||
+    fail "debian/changelog is at $debian_version, the programs at $PRODUCT_VERSION"
 
-if [ -n "${CORVANTH_PACKAGE_BUILD:-}" ]; then
-    DEB_BUILD=$(realpath -e "$CORVANTH_PACKAGE_BUILD") || fail "no build in $CORVANTH_PACKAGE_BUILD"
-    step "the release build in $DEB_BUILD, packed by cpack"
-    [ -f "$DEB_BUILD/CMakeCache.txt" ] || fail "no build in $DEB_BUILD"
-    # A tree configured otherwise fails here by name, not later in the file list or not at all.
-    [ "$(cache_value "$DEB_BUILD" CMAKE_BUILD_TYPE)" = Release ] &&
-        [ "$(cache_value "$DEB_BUILD" CORVANTH_DEBIAN_LAYOUT)" = ON ] &&
-        [ "$(cache_value "$DEB_BUILD" CMAKE_INSTALL_PREFIX)" = /usr ] ||
-        fail "$DEB_BUILD is not configured as scripts/configure-package-build configures it"
+if [ -n "${CORVANTH_DEBS_DIR:-}" ]; then
+    DEBS_DIR=$(realpath -e "$CORVANTH_DEBS_DIR") || fail "no directory $CORVANTH_DEBS_DIR"
+    step "the packages in $DEBS_DIR"
 else
-    # Kept between runs, so only what changed is built again.
-    DEB_BUILD=$BUILD_DIR/deb-release
-    step "a release build in Debian's layout of what the package holds, packed by cpack"
-    logged "$SOURCE_DIR/scripts/configure-package-build" "$DEB_BUILD" -G Ninja \
-        -DCORVANTH_TESTS=OFF -DCORVANTH_BENCHMARKS=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+    DEBS_DIR=$BUILD_DIR/debian
+    step "the packages, built by dpkg-buildpackage into $DEBS_DIR"
+    logged "$SOURCE_DIR/scripts/build-debs" "$DEBS_DIR"
 fi
-logged "${CMAKE:-cmake}" --build "$DEB_BUILD" --parallel 2 --target crvmain corvanth gamedata \
-    crvscores
-rm -f "$DEB_BUILD"/corvanth_*.deb "$DEB_BUILD"/corvanth-server_*.deb
-(cd "$DEB_BUILD" && logged "${CPACK:-cpack}" -G DEB)
-deb=$(echo "$DEB_BUILD"/corvanth_"$PRODUCT_VERSION"_*.deb)
-[ -f "$deb" ] || fail "no corvanth_$PRODUCT_VERSION package in $DEB_BUILD"
-server_deb=$(echo "$DEB_BUILD"/corvanth-server_"$PRODUCT_VERSION"_*.deb)
-[ -f "$server_deb" ] || fail "no corvanth-server_$PRODUCT_VERSION package in $DEB_BUILD"
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+changes=$DEBS_DIR/corvanth_${debian_version}_$arch.changes
+deb=$DEBS_DIR/corvanth_${debian_version}_$arch.deb
+server_deb=$DEBS_DIR/corvanth-server_${debian_version}_$arch.deb
+for file in "$changes" "$deb" "$server_deb"; do
+    [ -f "$file" ] || fail "no $(basename "$file") in $DEBS_DIR"
+done
+
+step "lintian finds no errors and no warnings in the .changes and its packages"
+verdict=$(lintian --pedantic "$changes" 2>&1 | grep -v '^running with root privileges') || true
+[ -z "$verdict" ] || echo "$verdict"
+grep -q '^[EW]:' <<<"$verdict" && fail "lintian reports errors or warnings"
 
 # What Debian's hardening flags leave in a program: position-independent, its relocations
 # bound at start and then read-only, the stack protector and the checked libc calls.
@@ -68,22 +61,25 @@ step "each file in its place, owned by root, with its mode"
 expected=$ROOT/expected
 {
     for dir in usr usr/games usr/lib usr/lib/games usr/lib/games/corvanth usr/share \
-               usr/share/doc usr/share/doc/corvanth usr/share/games usr/share/games/corvanth; do
+               usr/share/doc usr/share/doc/corvanth usr/share/games usr/share/games/corvanth \
+               usr/share/lintian usr/share/lintian/overrides; do
         echo "drwxr-xr-x $dir/"
     done
     echo "-rwxr-xr-x usr/games/corvanth"
+    echo "-rwxr-xr-x usr/games/crvsim"
     echo "-rwxr-xr-x usr/lib/games/corvanth/corvanth"
     echo "-rwxr-xr-x usr/lib/games/corvanth/crvmain"
-    echo "-rw-r--r-- usr/share/doc/corvanth/changelog.gz"
+    echo "-rw-r--r-- usr/share/doc/corvanth/changelog.Debian.gz"
     echo "-rw-r--r-- usr/share/doc/corvanth/copyright"
-    for file in "$DEB_BUILD"/run/*.tga "$DEB_BUILD"/run/*.WAV; do
+    echo "-rw-r--r-- usr/share/lintian/overrides/corvanth"
+    for file in "$BUILD_DIR"/run/*.tga "$BUILD_DIR"/run/*.WAV; do
         echo "-rw-r--r-- usr/share/games/corvanth/$(basename "$file")"
     done
 } | sort >"$expected"
 # The menu entry, the icons and the manual pages have tests of their own; here only their modes.
 listing=$(dpkg-deb -c "$deb")
 awk '{ print $2 }' <<<"$listing" | grep -vx root/root && fail "a file not owned by root"
-awk '{ print $1, substr($6, 3) }' <<<"$listing" |
+awk '$6 != "./" { print $1, substr($6, 3) }' <<<"$listing" |
     grep -Ev ' usr/share/(applications|metainfo|icons|man)(/|$)' | sort | diff "$expected" - ||
     fail "the package's files differ from the list above"
 awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--)$/ && $6 ~ /^\.\/usr\/share\//' <<<"$listing" | grep . &&
@@ -93,26 +89,25 @@ step "the control data: shlibdeps' Depends, Recommends, md5sums of every file"
 control=$(dpkg-deb -f "$deb")
 grep -q '^Depends: .*libsdl2-2.0-0.*libqt6widgets6\|^Depends: .*libqt6widgets6.*libsdl2-2.0-0' <<<"$control" ||
     fail "Depends lacks the libraries: $control"
-grep -qx 'Recommends: qt6-wayland, libdecor-0-plugin-1-cairo, fonts-wqy-microhei' <<<"$control" || fail "Recommends"
+# SDL opens libGL.so.1 itself, so shlibdeps cannot see it.
+grep -q '^Depends: \(.*, \)\?libgl1\(,\|$\)' <<<"$control" || fail "Depends lacks libgl1: $control"
+grep -qx 'Recommends: fonts-wqy-microhei, libdecor-0-plugin-1-cairo, qt6-wayland' <<<"$control" || fail "Recommends"
 grep -qx 'Section: games' <<<"$control" || fail "Section"
 dpkg-deb -x "$deb" "$ROOT/root"
 dpkg-deb -e "$deb" "$ROOT/control"
 (cd "$ROOT/root" && md5sum --quiet -c "$ROOT/control/md5sums") || fail "md5sums"
 [ "$(wc -l <"$ROOT/control/md5sums")" -eq "$(find "$ROOT/root" -type f | wc -l)" ] ||
     fail "md5sums does not list every file"
-for program in "$ROOT"/root/usr/lib/games/corvanth/*; do
+for program in "$ROOT"/root/usr/lib/games/corvanth/* "$ROOT/root/usr/games/crvsim"; do
     check_hardened "$program"
 done
 head -n 1 "$ROOT/root/usr/share/doc/corvanth/copyright" |
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "copyright is not in Debian's machine-readable format"
 
-step "lintian finds no errors"
-verdict=$(lintian "$deb" 2>/dev/null) || true
-[ -z "$verdict" ] || echo "$verdict"
-grep -q '^E:' <<<"$verdict" && fail "lintian reports errors"
-
 step "a fresh user plays from the unpacked package's launcher"
+# The packaged crvsim checks the packaged game's replay.
+CRVSIM=$ROOT/root/usr/games/crvsim
 installed=$(cd "$ROOT/root" && find . | sort)
 start_x_server
 export HOME=$ROOT/home
@@ -130,19 +125,21 @@ expect_file "$WORK_DIR/nrgames.dat" games_played_text 1 0
 SERVER_ROOT=$ROOT/server-root
 step "the server's package: each file in its place, owned by root, with its mode"
 {
-    for dir in usr usr/bin usr/lib usr/lib/systemd usr/lib/systemd/system usr/share usr/share/doc \
-               usr/share/doc/corvanth-server usr/share/man usr/share/man/man6; do
+    for dir in lib lib/systemd lib/systemd/system usr usr/bin usr/share usr/share/doc \
+               usr/share/doc/corvanth-server usr/share/lintian usr/share/lintian/overrides \
+               usr/share/man usr/share/man/man6; do
         echo "drwxr-xr-x $dir/"
     done
     echo "-rwxr-xr-x usr/bin/crvscores"
-    echo "-rw-r--r-- usr/lib/systemd/system/crvscores.service"
-    echo "-rw-r--r-- usr/share/doc/corvanth-server/changelog.gz"
+    echo "-rw-r--r-- lib/systemd/system/crvscores.service"
+    echo "-rw-r--r-- usr/share/doc/corvanth-server/changelog.Debian.gz"
     echo "-rw-r--r-- usr/share/doc/corvanth-server/copyright"
+    echo "-rw-r--r-- usr/share/lintian/overrides/corvanth-server"
     echo "-rw-r--r-- usr/share/man/man6/crvscores.6.gz"
 } | sort >"$expected"
 listing=$(dpkg-deb -c "$server_deb")
 awk '{ print $2 }' <<<"$listing" | grep -vx root/root && fail "a server file not owned by root"
-awk '{ print $1, substr($6, 3) }' <<<"$listing" | sort | diff "$expected" - ||
+awk '$6 != "./" { print $1, substr($6, 3) }' <<<"$listing" | sort | diff "$expected" - ||
     fail "the server package's files differ from the list above"
 
 step "the server's control data: shlibdeps' Depends without the game's libraries, its scripts"
@@ -171,7 +168,7 @@ warnings=$(MANWIDTH=80 man --warnings -l "$SERVER_ROOT/usr/share/man/man6/crvsco
 [ -z "$warnings" ] || fail "the manual page crvscores.6 has warnings: $warnings"
 
 step "the server's unit runs the package's program, and systemd reads it"
-unit=$SERVER_ROOT/usr/lib/systemd/system/crvscores.service
+unit=$SERVER_ROOT/lib/systemd/system/crvscores.service
 grep -q '^ExecStart=/usr/bin/crvscores ' "$unit" || fail "the unit does not start /usr/bin/crvscores"
 if command -v systemd-analyze >/dev/null; then
     # The unit as it would run from the unpacked tree, its manual found there too. A key it
@@ -184,12 +181,12 @@ else
     echo "systemd-analyze is not installed: the unit is not verified"
 fi
 
-step "the server's scripts enable nothing, keep the administrator's enable and purge it"
+step "debhelper's scripts for the server enable nothing, keep the administrator's enable and purge it"
 if command -v deb-systemd-helper >/dev/null; then
     # Run as dpkg runs them for a system in another root, which is all they change.
     scripts_root=$ROOT/scripts-root
     mkdir -p "$scripts_root"
-    cp -a "$SERVER_ROOT/usr" "$scripts_root/"
+    cp -a "$SERVER_ROOT/usr" "$SERVER_ROOT/lib" "$scripts_root/"
     run_script() {
         DPKG_ROOT=$scripts_root DPKG_MAINTSCRIPT_PACKAGE=corvanth-server DPKG_MAINTSCRIPT_NAME=$1 \
             sh -e "$ROOT/server-control/$@" || fail "the server's $* failed"
@@ -199,7 +196,7 @@ if command -v deb-systemd-helper >/dev/null; then
     [ ! -e "$scripts_root/etc/systemd" ] || fail "installing the server enabled it: $(find "$scripts_root/etc")"
     # The link `systemctl enable crvscores` makes.
     mkdir -p "$(dirname "$wants")"
-    ln -s /usr/lib/systemd/system/crvscores.service "$wants"
+    ln -s /lib/systemd/system/crvscores.service "$wants"
     run_script postinst configure "$PRODUCT_VERSION"
     [ -L "$wants" ] || fail "an upgrade lost the administrator's enable"
     run_script prerm remove
@@ -209,11 +206,6 @@ if command -v deb-systemd-helper >/dev/null; then
 else
     echo "deb-systemd-helper is not installed: the scripts are not run"
 fi
-
-step "lintian finds no errors in the server's package"
-verdict=$(lintian "$server_deb" 2>/dev/null) || true
-[ -z "$verdict" ] || echo "$verdict"
-grep -q '^E:' <<<"$verdict" && fail "lintian reports errors in the server's package"
 
 step "the unpacked crvscores answers /healthz on a port of its own, and SIGTERM ends it with 0"
 crvscores=$SERVER_ROOT/usr/bin/crvscores
