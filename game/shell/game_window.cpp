@@ -128,34 +128,36 @@ void leaveFullscreen(GameWindow& window) {
     resizeToDrawable(window);
 }
 
+/// An action of the player's keys or pads: full screen here, the others to the driver as the
+/// rules' keys.
+void takeAction(GameWindow& window, WindowDriver& driver, Action action, bool repeat) {
+    if (action != Action::Fullscreen) {
+        driver.takeKey(virtualKeyOf(action), repeat);
+    } else if (!repeat) {
+        toggleFullscreen(window);
+    }
+}
+
 /// The window procedure: the game's keys to the driver, size changes to the view, a close
 /// noted for the end of the turn.
 void dispatchEvent(GameWindow& window, WindowDriver& driver, const SDL_Event& event) {
+    Action action{};
     switch (event.type) {
-    case SDL_KEYDOWN: {
-        if (isFullscreenToggle(event.key.keysym)) {
-            if (event.key.repeat == 0) {
-                toggleFullscreen(window);
-            }
-            break;
-        }
-        const int virtualKey = virtualKeyFor(event.key.keysym);
-        if (virtualKey >= 0) {
-            driver.takeKey(virtualKey, event.key.repeat != 0);
+    case SDL_KEYDOWN:
+        if (actionForKeyPress(event.key.keysym, window.bindings, driver.quitQuestionShows(),
+                              action)) {
+            takeAction(window, driver, action, event.key.repeat != 0);
         }
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERAXISMOTION: {
-        const int virtualKey =
-            handleGamepadEvent(window.gamepads, event, driver.quitQuestionShows());
-        if (virtualKey >= 0) {
-            driver.takeKey(virtualKey, false);
+    case SDL_CONTROLLERAXISMOTION:
+        if (handleGamepadEvent(window.gamepads, event, window.bindings, driver.quitQuestionShows(),
+                               action)) {
+            takeAction(window, driver, action, false);
         }
         break;
-    }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             resizeToDrawable(window);
@@ -186,7 +188,9 @@ OpenFailure tryOpenWindow(GameWindow& window, const char* title) {
         return OpenFailure::NoDisplay;
     }
     // Pads are a bonus: where SDL cannot reach them the game plays from the keyboard alone.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        loadPadMappings(); // before the first event, so a pad it maps is opened as one
+    }
 
     beginWindowCreation();
     // A driver without a 32-bit depth buffer gets the nearest it has.
@@ -262,6 +266,7 @@ GameClock performanceClock() {
 
 bool startGameWindow(GameWindow& window, WindowDriver& driver) {
     window.settings = readGameSettings();
+    window.bindings = readBindings();
     window.timer.frequency = window.clock.frequency;
     if (!openWindow(window, driver.title())) {
         return false;
@@ -328,9 +333,9 @@ void showPicture(GameWindow& window, const Game& game) {
 }
 
 bool isArrowHeldNow(const GameWindow& window, int virtualKey) {
-    return isGamepadHeld(window.gamepads, virtualKey) ||
+    return isGamepadHeld(window.gamepads, virtualKey, window.bindings) ||
            isArrowHeld(SDL_GetKeyboardState(nullptr), static_cast<Uint16>(SDL_GetModState()),
-                       virtualKey);
+                       virtualKey, window.bindings);
 }
 
 void resizeToDrawable(GameWindow& window) {

@@ -1,14 +1,16 @@
 // The game's window, shared by the live game and the watching of a recorded one.
 //
-// Does: SDL, the window and its GL context, the picture, the sound cues, the gamepads, full
-// screen and back, and the clock; one start-up in the game's order, one loop turn whose event
-// pump dispatches the events pending at its start and never waits, and one program run. A
-// driver (the live game, or a replay being watched) takes the game's keys and does the rest of
-// each turn. A request to close, from the window or the driver, is noted and acted on after
-// the turn. Does not: know the rules' state (the driver does), draw (the render library does)
-// or hand back to the front end (the live game does).
+// Does: SDL, the window and its GL context, the picture, the sound cues, the gamepads and
+// their extra mappings, the player's bindings of keys and buttons, full screen and back, and
+// the clock; one start-up in the game's order, one loop turn whose event pump dispatches the
+// events pending at its start and never waits, and one program run. A driver (the live game,
+// or a replay being watched) takes the game's keys and does the rest of each turn. A request
+// to close, from the window or the driver, is noted and acted on after the turn. Does not:
+// know the rules' state (the driver does), draw (the render library does) or hand back to the
+// front end (the live game does).
 #pragma once
 
+#include "common/controls/bindings.h"
 #include "common/settings.h"
 #include "game/render/frame.h"
 #include "game/rules/game.h"
@@ -47,10 +49,11 @@ class WindowDriver {
     virtual const char* title() const = 0;
     /// Once the window is open and shown: starts the game.
     virtual void start() = 0;
-    /// A key of the keyboard or a pad as the rules know it, as it arrives; `repeat` for the
-    /// keyboard's own repeat of a held key.
+    /// A key of the keyboard or a pad, through the bindings, as the rules know it, as it
+    /// arrives; `repeat` for the keyboard's own repeat of a held key.
     virtual void takeKey(int virtualKey, bool repeat) = 0;
-    /// Whether a pad's A and B answer the quit question now, as Y and N.
+    /// Whether the quit question shows now, so that its Yes and No come first (and a pad's
+    /// answer it at all).
     virtual bool quitQuestionShows() const = 0;
     /// The rest of the turn once its events are dispatched, unless a close was asked for.
     virtual void afterEvents() = 0;
@@ -61,6 +64,8 @@ class WindowDriver {
 /// Everything of the window one run of the game program holds, whatever drives it.
 struct GameWindow {
     GameSettings settings;
+    /// The player's keys and buttons, read with the settings; the defaults until then.
+    Bindings bindings = defaultBindings();
     GameClock clock = performanceClock();
     Picture picture;
     FrameTimer timer;
@@ -85,10 +90,10 @@ struct GameWindow {
     SDL_Rect windowedArea{};
 };
 
-/// Start-up: reads "corvanth.cfg", then SDL, the window and its GL context, the picture of the
-/// driver's mode, the sound, the window shown and full screen where the settings ask for it,
-/// then the driver's start. False, with the reason on standard error, when there is no display
-/// to show the game on or no window or context could be made (those two also in the "Error"
+/// Start-up: reads "corvanth.cfg" and "controls.cfg", then SDL, the window and its GL context, the
+/// picture of the driver's mode, the sound, the window shown and full screen where the settings ask
+/// for it, then the driver's start. False, with the reason on standard error, when there is no
+/// display to show the game on or no window or context could be made (those two also in the "Error"
 /// box); the driver is then not started.
 bool startGameWindow(GameWindow& window, WindowDriver& driver);
 
@@ -104,13 +109,15 @@ int runGameWindow(GameWindow& window, WindowDriver& driver);
 /// Draws the game's picture and shows it.
 void showPicture(GameWindow& window, const Game& game);
 
-/// True while the keyboard or any pad holds the arrow with this virtual-key code.
+/// True while the keyboard or any pad holds, through the bindings, the move of this polled
+/// virtual-key code.
 bool isArrowHeldNow(const GameWindow& window, int virtualKey);
 
 /// The picture of the chosen size in the largest rectangle of its shape the window has.
 void resizeToDrawable(GameWindow& window);
 
-/// F11 and Alt+Enter: between window and full screen, for this run only.
+/// The full-screen action (F11 and Alt+Enter by default): between window and full screen, for
+/// this run only.
 void toggleFullscreen(GameWindow& window);
 
 /// Releases GL and the window and gives the desktop back its mode, cursor and screen saver.

@@ -1,7 +1,7 @@
-// Gamepads through SDL's game-controller API, as the keys the rules already know.
+// Gamepads through SDL's game-controller API, as the actions of the player's bindings.
 #include "game/shell/gamepads.h"
 
-#include "game/rules/game.h"
+#include "game/shell/key_map.h"
 
 namespace crv {
 
@@ -18,40 +18,57 @@ enum StickBit : int {
     StickDown = 4,
 };
 
-/// What each button stands for: the key a press gives, the one it gives while the quit
-/// question shows (-1 for none), and whether holding it holds that key, as the arrows' are.
-struct ButtonBinding {
+/// A button today's game takes for an action beyond the action's own, while that one is the
+/// default and no action has the extra one.
+struct ExtraButton {
+    Action action;
     SDL_GameControllerButton button;
-    int virtualKey;
-    int quitQuestionKey;
-    bool holds;
 };
 
-constexpr ButtonBinding buttonBindings[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft, KeyLeft, true},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight, KeyRight, true},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown, KeyDown, true},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp, KeyUp, true},
-    {SDL_CONTROLLER_BUTTON_A, KeyUp, KeyY, true}, // the turn, or yes to the question
-    {SDL_CONTROLLER_BUTTON_B, -1, KeyN, false},
-    {SDL_CONTROLLER_BUTTON_START, KeyP, KeyP, false},
-    {SDL_CONTROLLER_BUTTON_BACK, KeyEscape, KeyEscape, false},
-};
+constexpr ExtraButton extraButtons[] = {{Action::Turn, SDL_CONTROLLER_BUTTON_DPAD_UP}};
 
-/// The left stick's directions as arrows, in the order that picks one when a move pushes
-/// several at once; `sign` turns the axis value into the reach that way.
+/// The left stick's directions as moves, while the move's button is the default, in the order
+/// that picks one when a push reaches several at once; `sign` turns the axis value into the
+/// reach that way.
 struct StickDirection {
     SDL_GameControllerAxis axis;
     int sign;
     int bit;
-    int virtualKey;
+    Action move;
 };
 
 constexpr StickDirection stickDirections[] = {
-    {SDL_CONTROLLER_AXIS_LEFTX, -1, StickLeft, KeyLeft},
-    {SDL_CONTROLLER_AXIS_LEFTX, 1, StickRight, KeyRight},
-    {SDL_CONTROLLER_AXIS_LEFTY, 1, StickDown, KeyDown}, // SDL's y grows downwards
+    {SDL_CONTROLLER_AXIS_LEFTX, -1, StickLeft, Action::Left},
+    {SDL_CONTROLLER_AXIS_LEFTX, 1, StickRight, Action::Right},
+    {SDL_CONTROLLER_AXIS_LEFTY, 1, StickDown, Action::Down}, // SDL's y grows downwards
 };
+
+bool buttonIsDefault(const Bindings& bindings, Action action) {
+    return bindings[action].button == defaultBindings()[action].button;
+}
+
+/// Whether `button` is an extra of `action` now.
+bool isExtraButton(const Bindings& bindings, Action action, SDL_GameControllerButton button) {
+    if (!buttonIsDefault(bindings, action)) {
+        return false;
+    }
+    for (const ExtraButton& extra : extraButtons) {
+        Action owner{};
+        if (extra.action == action && extra.button == button &&
+            !actionForButton(bindings, button, playOrder, actionCount, owner)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether a press of `button` stands for `action`: its own button, or an extra one.
+bool actionTakes(const Bindings& bindings, Action action, SDL_GameControllerButton button) {
+    if (button == SDL_CONTROLLER_BUTTON_INVALID) {
+        return false;
+    }
+    return bindings[action].button == button || isExtraButton(bindings, action, button);
+}
 
 Gamepad* padWithId(Gamepads& gamepads, SDL_JoystickID id) {
     for (Gamepad& pad : gamepads.pads) {
@@ -101,16 +118,18 @@ int moveStick(Gamepad& pad, int axis, int value) {
     return pushed;
 }
 
-int keyForStick(int pushed) {
+bool moveForStick(const Bindings& bindings, int pushed, Action& move) {
     for (const StickDirection& direction : stickDirections) {
-        if ((pushed & direction.bit) != 0) {
-            return direction.virtualKey;
+        if ((pushed & direction.bit) != 0 && buttonIsDefault(bindings, direction.move)) {
+            move = direction.move;
+            return true;
         }
     }
-    return -1;
+    return false;
 }
 
-int handleStick(Gamepads& gamepads, const SDL_ControllerAxisEvent& motion) {
+bool handleStick(Gamepads& gamepads, const SDL_ControllerAxisEvent& motion,
+                 const Bindings& bindings, Action& move) {
     int pushed = 0;
     if (Gamepad* pad = padWithId(gamepads, motion.which)) {
         pushed = moveStick(*pad, motion.axis, motion.value);
@@ -128,27 +147,39 @@ int handleStick(Gamepads& gamepads, const SDL_ControllerAxisEvent& motion) {
             }
         }
     }
-    return keyForStick(pushed);
+    return moveForStick(bindings, pushed, move);
 }
 
-int keyForButton(int button, bool quitQuestionShows) {
-    for (const ButtonBinding& binding : buttonBindings) {
-        if (binding.button == button) {
-            return quitQuestionShows ? binding.quitQuestionKey : binding.virtualKey;
+bool buttonAction(const Bindings& bindings, SDL_GameControllerButton button, bool quitQuestionShows,
+                  Action& action) {
+    const Action* order = quitQuestionShows ? questionOrder : playOrder;
+    // A pad's Yes and No answer the question alone, as A and B always did: B means nothing
+    // while the game runs.
+    const int count = quitQuestionShows ? actionCount : actionCount - answerCount;
+    for (int i = 0; i < count; ++i) {
+        if (actionTakes(bindings, order[i], button)) {
+            action = order[i];
+            return true;
         }
     }
-    return -1;
+    return false;
 }
 
-bool padHolds(const Gamepad& pad, int virtualKey) {
-    for (const ButtonBinding& binding : buttonBindings) {
-        if (binding.holds && binding.virtualKey == virtualKey &&
-            SDL_GameControllerGetButton(pad.controller, binding.button) != 0) {
+bool padHolds(const Gamepad& pad, const Bindings& bindings, Action move) {
+    const SDL_GameControllerButton own = bindings[move].button;
+    if (own != SDL_CONTROLLER_BUTTON_INVALID &&
+        SDL_GameControllerGetButton(pad.controller, own) != 0) {
+        return true;
+    }
+    for (const ExtraButton& extra : extraButtons) {
+        if (isExtraButton(bindings, move, extra.button) &&
+            SDL_GameControllerGetButton(pad.controller, extra.button) != 0) {
             return true;
         }
     }
     for (const StickDirection& direction : stickDirections) {
-        if (direction.virtualKey == virtualKey && (pad.stickHeld & direction.bit) != 0) {
+        if (direction.move == move && (pad.stickHeld & direction.bit) != 0 &&
+            buttonIsDefault(bindings, move)) {
             return true;
         }
     }
@@ -157,28 +188,34 @@ bool padHolds(const Gamepad& pad, int virtualKey) {
 
 } // namespace
 
-int handleGamepadEvent(Gamepads& gamepads, const SDL_Event& event, bool quitQuestionShows) {
+bool handleGamepadEvent(Gamepads& gamepads, const SDL_Event& event, const Bindings& bindings,
+                        bool quitQuestionShows, Action& action) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
         openPad(gamepads, event.cdevice.which); // a device index here
-        return -1;
+        return false;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (Gamepad* pad = padWithId(gamepads, event.cdevice.which)) { // an instance id here
             closePad(*pad);
         }
-        return -1;
+        return false;
     case SDL_CONTROLLERBUTTONDOWN:
-        return keyForButton(event.cbutton.button, quitQuestionShows);
+        return buttonAction(bindings, static_cast<SDL_GameControllerButton>(event.cbutton.button),
+                            quitQuestionShows, action);
     case SDL_CONTROLLERAXISMOTION:
-        return handleStick(gamepads, event.caxis);
+        return handleStick(gamepads, event.caxis, bindings, action);
     default:
-        return -1;
+        return false;
     }
 }
 
-bool isGamepadHeld(const Gamepads& gamepads, int virtualKey) {
+bool isGamepadHeld(const Gamepads& gamepads, int virtualKey, const Bindings& bindings) {
+    Action move{};
+    if (!moveOfVirtualKey(virtualKey, move)) {
+        return false;
+    }
     for (const Gamepad& pad : gamepads.pads) {
-        if (pad.controller != nullptr && padHolds(pad, virtualKey)) {
+        if (pad.controller != nullptr && padHolds(pad, bindings, move)) {
             return true;
         }
     }

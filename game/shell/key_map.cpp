@@ -1,4 +1,4 @@
-// SDL keys as the virtual-key codes the rules understand, as Windows reports them.
+// SDL keys, through the player's bindings, as the actions and virtual-key codes of the rules.
 #include "game/shell/key_map.h"
 
 #include "game/rules/game.h"
@@ -7,24 +7,35 @@ namespace crv {
 
 namespace {
 
-struct Arrow {
-    int virtualKey;
+/// Keys today's game knows by their symbol rather than their place, so that a layout that puts
+/// Escape elsewhere (Caps Lock as Escape) keeps it; and, for the arrows, the keypad key that
+/// stands for each while NumLock is off.
+struct SymbolKey {
+    SDL_Scancode place;
     SDL_Keycode symbol;
-    SDL_Scancode scancode;
-    SDL_Scancode keypadScancode;
+    SDL_Scancode keypadPlace;
 };
 
-constexpr Arrow arrows[] = {
-    {KeyLeft, SDLK_LEFT, SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4},
-    {KeyUp, SDLK_UP, SDL_SCANCODE_UP, SDL_SCANCODE_KP_8},
-    {KeyRight, SDLK_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6},
-    {KeyDown, SDLK_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2},
+constexpr SymbolKey symbolKeys[] = {
+    {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},
+    {SDL_SCANCODE_LEFT, SDLK_LEFT, SDL_SCANCODE_KP_4},
+    {SDL_SCANCODE_UP, SDLK_UP, SDL_SCANCODE_KP_8},
+    {SDL_SCANCODE_RIGHT, SDLK_RIGHT, SDL_SCANCODE_KP_6},
+    {SDL_SCANCODE_DOWN, SDLK_DOWN, SDL_SCANCODE_KP_2},
 };
 
-constexpr struct {
-    char letter;
-    int virtualKey;
-} letterKeys[] = {{'f', KeyF}, {'n', KeyN}, {'p', KeyP}, {'s', KeyS}, {'y', KeyY}};
+const SymbolKey* symbolKeyAt(SDL_Scancode place) {
+    for (const SymbolKey& key : symbolKeys) {
+        if (key.place == place) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+bool isLetterPlace(SDL_Scancode place) {
+    return place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z;
+}
 
 /// The Latin letter a key stands for, or 0. SDL's symbol of a character key is the character
 /// itself, lower case, so a symbol beyond ASCII is a letter of another script (or an accented
@@ -34,7 +45,7 @@ char latinLetterOf(const SDL_Keysym& key) {
         return static_cast<char>(key.sym);
     }
     const bool beyondAscii = key.sym >= 0x80 && (key.sym & SDLK_SCANCODE_MASK) == 0;
-    if (beyondAscii && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
+    if (beyondAscii && isLetterPlace(key.scancode)) {
         return static_cast<char>('a' + (key.scancode - SDL_SCANCODE_A));
     }
     return 0;
@@ -44,40 +55,159 @@ bool numLockOff(Uint16 modifiers) {
     return (modifiers & KMOD_NUM) == 0;
 }
 
-} // namespace
-
-int virtualKeyFor(const SDL_Keysym& key) {
-    if (key.sym == SDLK_ESCAPE) {
-        return KeyEscape;
-    }
-    for (const Arrow& arrow : arrows) {
-        if (key.sym == arrow.symbol ||
-            (key.scancode == arrow.keypadScancode && numLockOff(key.mod))) {
-            return arrow.virtualKey;
+bool keysAreDefault(const Bindings& bindings, Action action) {
+    const ActionBinding& own = bindings[action];
+    const ActionBinding& fallback = defaultBindings()[action];
+    for (int slot = 0; slot < keysPerAction; ++slot) {
+        if (own.keys[slot] != fallback.keys[slot]) {
+            return false;
         }
     }
-    const char letter = latinLetterOf(key);
-    for (const auto& letterKey : letterKeys) {
-        if (letter == letterKey.letter) {
-            return letterKey.virtualKey;
-        }
-    }
-    return -1;
+    return true;
 }
 
-bool isArrowHeld(const Uint8* keyboardState, Uint16 modifiers, int virtualKey) {
-    for (const Arrow& arrow : arrows) {
-        if (arrow.virtualKey == virtualKey) {
-            return keyboardState[arrow.scancode] != 0 ||
-                   (keyboardState[arrow.keypadScancode] != 0 && numLockOff(modifiers));
+bool isBoundAnywhere(const Bindings& bindings, SDL_Scancode place) {
+    Action owner{};
+    return actionForKey(bindings, place, playOrder, actionCount, owner);
+}
+
+/// The keypad key that stands for the default key at `place` while NumLock is off and no
+/// action has it, or SDL_SCANCODE_UNKNOWN.
+SDL_Scancode keypadKeyFor(const Bindings& bindings, SDL_Scancode place) {
+    const SymbolKey* symbolKey = symbolKeyAt(place);
+    if (symbolKey == nullptr || symbolKey->keypadPlace == SDL_SCANCODE_UNKNOWN ||
+        isBoundAnywhere(bindings, symbolKey->keypadPlace)) {
+        return SDL_SCANCODE_UNKNOWN;
+    }
+    return symbolKey->keypadPlace;
+}
+
+/// Whether a press is the default key at `place` as today's game takes it.
+bool takenAsToday(const SDL_Keysym& key, const Bindings& bindings, SDL_Scancode place) {
+    if (isLetterPlace(place)) {
+        return latinLetterOf(key) == 'a' + (place - SDL_SCANCODE_A);
+    }
+    if (const SymbolKey* symbolKey = symbolKeyAt(place)) {
+        if (key.sym == symbolKey->symbol) {
+            return true;
+        }
+        const SDL_Scancode keypadPlace = keypadKeyFor(bindings, place);
+        return keypadPlace != SDL_SCANCODE_UNKNOWN && key.scancode == keypadPlace &&
+               numLockOff(key.mod);
+    }
+    return key.scancode == place;
+}
+
+bool isAltEnter(const SDL_Keysym& key, const Bindings& bindings) {
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (key.mod & KMOD_ALT) != 0 && !isBoundAnywhere(bindings, key.scancode);
+}
+
+bool actionTakes(const SDL_Keysym& key, const Bindings& bindings, Action action) {
+    const bool asToday = keysAreDefault(bindings, action);
+    for (const SDL_Scancode place : bindings[action].keys) {
+        if (place != SDL_SCANCODE_UNKNOWN &&
+            (asToday ? takenAsToday(key, bindings, place) : key.scancode == place)) {
+            return true;
+        }
+    }
+    return asToday && action == Action::Fullscreen && isAltEnter(key, bindings);
+}
+
+} // namespace
+
+bool actionForKeyPress(const SDL_Keysym& key, const Bindings& bindings, bool quitQuestionShows,
+                       Action& action) {
+    const Action* order = quitQuestionShows ? questionOrder : playOrder;
+    for (int i = 0; i < actionCount; ++i) {
+        if (actionTakes(key, bindings, order[i])) {
+            action = order[i];
+            return true;
         }
     }
     return false;
 }
 
-bool isFullscreenToggle(const SDL_Keysym& key) {
-    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-    return key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+int virtualKeyOf(Action action) {
+    switch (action) {
+    case Action::Left:
+        return KeyLeft;
+    case Action::Right:
+        return KeyRight;
+    case Action::Turn:
+        return KeyUp;
+    case Action::Down:
+        return KeyDown;
+    case Action::Pause:
+        return KeyP;
+    case Action::Quit:
+        return KeyEscape;
+    case Action::Fps:
+        return KeyF;
+    case Action::Sound:
+        return KeyS;
+    case Action::Yes:
+        return KeyY;
+    case Action::No:
+        return KeyN;
+    case Action::Fullscreen:
+        break;
+    }
+    return -1;
+}
+
+bool moveOfVirtualKey(int virtualKey, Action& move) {
+    switch (virtualKey) {
+    case KeyLeft:
+        move = Action::Left;
+        return true;
+    case KeyRight:
+        move = Action::Right;
+        return true;
+    case KeyUp:
+        move = Action::Turn;
+        return true;
+    case KeyDown:
+        move = Action::Down;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int virtualKeyFor(const SDL_Keysym& key, const Bindings& bindings, bool quitQuestionShows) {
+    Action action{};
+    return actionForKeyPress(key, bindings, quitQuestionShows, action) ? virtualKeyOf(action) : -1;
+}
+
+bool isArrowHeld(const Uint8* keyboardState, Uint16 modifiers, int virtualKey,
+                 const Bindings& bindings) {
+    Action move{};
+    if (!moveOfVirtualKey(virtualKey, move)) {
+        return false;
+    }
+    const bool asToday = keysAreDefault(bindings, move);
+    for (const SDL_Scancode place : bindings[move].keys) {
+        if (place == SDL_SCANCODE_UNKNOWN) {
+            continue;
+        }
+        if (keyboardState[place] != 0) {
+            return true;
+        }
+        const SDL_Scancode keypadPlace =
+            asToday ? keypadKeyFor(bindings, place) : SDL_SCANCODE_UNKNOWN;
+        if (keypadPlace != SDL_SCANCODE_UNKNOWN && keyboardState[keypadPlace] != 0 &&
+            numLockOff(modifiers)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isFullscreenToggle(const SDL_Keysym& key, const Bindings& bindings, bool quitQuestionShows) {
+    Action action{};
+    return actionForKeyPress(key, bindings, quitQuestionShows, action) &&
+           action == Action::Fullscreen;
 }
 
 } // namespace crv

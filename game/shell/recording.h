@@ -23,7 +23,9 @@ struct Recording {
 void startRecording(Recording& recording, const ReplayStart& start,
                     std::size_t capacity = replayBytesReserved);
 
-/// A key-down dispatched to the rules in this turn. One more than a turn holds cuts the record.
+/// A key-down dispatched to the rules in this turn, as their virtual-key code after the
+/// player's bindings, so that the replay plays the same under any bindings. One more than a
+/// turn holds cuts the record.
 void recordKey(Recording& recording, int virtualKey);
 
 /// An arrow the poll found held in this turn.

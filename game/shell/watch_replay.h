@@ -4,10 +4,12 @@
 // "corvanth.cfg" in the recorded mode; plays each recorded turn once real time has reached it
 // (a long one after longestTurnWait at most), several before one picture when the drawing is
 // slower but never more than mostTurnsBetweenEvents before the events are read again, with the
-// sound cues the recorded sound switch allows; Escape (a pad's Back) or a close ends it, P (Start)
-// pauses it with the game's own pause picture, F shows the frame rate, F11 and Alt+Enter switch
-// full screen; the window closes when the rules end the game; the final state goes to standard
-// output. Does not: take any other key, hand back to the front end, count the game or write a file.
+// sound cues the recorded sound switch allows; the viewer's keys are the player's of
+// "controls.cfg": quit (Escape, a pad's Back) or a close ends it, pause (P, Start) pauses it
+// with the game's own pause picture, fps (F) shows the frame rate, full screen (F11, Alt+Enter)
+// switches; the window closes when the rules end the game; the final state goes to standard
+// output. Does not: take any other key (the recorded keys are the rules' own, whatever the
+// bindings), hand back to the front end, count the game or write a file.
 #pragma once
 
 #include "common/replay.h"

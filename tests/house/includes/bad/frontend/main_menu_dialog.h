@@ -6,4 +6,4 @@
 #include "ui_main_menu_dialog.h"
 #include <EGL/egl.h>
 #include <QDialog>
-#include <SDL_keycode.h>
+#include <X11/Xlib.h>

@@ -1,6 +1,7 @@
-// The shell: the picture, SDL, Xlib and the system.
+// The shell: the picture, the bindings, SDL, Xlib and the system.
 #include "game/shell/game_shell.h"
 
+#include "common/controls/bindings.h"
 #include "game/render/frame.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
