@@ -3,10 +3,12 @@
 
 #include "common/process_game_result.h"
 #include "data/assets.h"
+#include "frontend/controls_dialog.h"
 #include "frontend/high_scores_dialog.h"
 #include "frontend/main_menu_dialog.h"
 #include "frontend/name_entry_dialog.h"
 #include "frontend/online_sender.h"
+#include "frontend/pad_navigation.h"
 #include "frontend/save_warning.h"
 
 namespace crv {
@@ -21,6 +23,14 @@ QIcon applicationIcon() {
 }
 
 int runFrontEnd(const std::vector<std::string>& arguments, const QString& gameDirectory) {
+    // A pad works in every dialog from the first, the name entry after a game included.
+    PadNavigation pads;
+    // A controls dialog binding a button takes the pad's presses itself meanwhile.
+    pads.setCapture({&ControlsDialog::capturing, [](int button) {
+                         return ControlsDialog::takePadButton(
+                             static_cast<SDL_GameControllerButton>(button));
+                     }});
+
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());

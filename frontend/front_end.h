@@ -17,7 +17,7 @@ QIcon applicationIcon();
 /// ends. "Play!" and the watch buttons of "Highscores" start crvmain from `gameDirectory`.
 /// When the player takes part online, the game just processed joins the outbox, and the
 /// outbox is sent in the background while the menu runs, its last line shown under the menu.
-/// Needs a QApplication.
+/// Gamepads work every dialog throughout (PadNavigation). Needs a QApplication.
 int runFrontEnd(const std::vector<std::string>& arguments, const QString& gameDirectory);
 
 } // namespace crv

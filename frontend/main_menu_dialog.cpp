@@ -6,6 +6,7 @@
 #include "frontend/about_dialog.h"
 #include "frontend/high_scores_dialog.h"
 #include "frontend/options_dialog.h"
+#include "frontend/pad_navigation.h"
 #include "frontend/replay_watch.h"
 #include "frontend/save_warning.h"
 
@@ -42,6 +43,8 @@ MainMenuDialog::MainMenuDialog(const QString& gameDirectory, QWidget* parent)
     }
 
     m_ui.onlineStatus->hide();
+    // Escape ends the program unasked; a pad's B only goes to "Exit", which A then presses.
+    setPadCancelControl(this, m_ui.exitButton);
 
     m_gameMode = loadMenuGameMode();
     showGameMode();
@@ -80,6 +83,8 @@ void MainMenuDialog::play() {
     if (const FileStatus saved = saveGameMode(m_gameMode); !saved) {
         warnSaveFailed(this, settingsFileName, saved);
     }
+    // The game opens the pads present at its start, so they must be free by then.
+    releasePads();
     // A game that cannot be started goes unnoticed: the front end quits either way.
     QProcess::startDetached(gameProgramPath(m_gameDirectory), {});
     accept();

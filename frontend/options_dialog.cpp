@@ -1,6 +1,7 @@
 // "Audio/Video options": the held fields, their controls, the presets and the save.
 #include "frontend/options_dialog.h"
 
+#include "frontend/controls_dialog.h"
 #include "frontend/save_warning.h"
 
 #include <QAbstractButton>
@@ -135,6 +136,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent), m_settings(load
         connect(m_ui.*presetButtons[level], &QPushButton::clicked, this,
                 [this, level] { applyPreset(level); });
     }
+    connect(m_ui.controlsButton, &QPushButton::clicked, this, &OptionsDialog::showControls);
     connect(m_ui.okButton, &QPushButton::clicked, this, &OptionsDialog::accept);
     connect(m_ui.cancelButton, &QPushButton::clicked, this, &OptionsDialog::reject);
 
@@ -170,6 +172,11 @@ void OptionsDialog::applyPreset(int level) {
     // Every control shows the held fields again, so a sound button clicked since the dialog
     // opened jumps back to the held choice; the slider is no exchanged control and stays.
     showFields();
+}
+
+void OptionsDialog::showControls() {
+    ControlsDialog dialog(this);
+    dialog.exec();
 }
 
 void OptionsDialog::accept() {

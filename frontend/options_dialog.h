@@ -24,6 +24,8 @@ class OptionsDialog : public QDialog {
     void takeFields();
     /// Sets the fields of preset `level`, 0 "Low", 1 "Medium" or 2 "High", and shows them.
     void applyPreset(int level);
+    /// Opens "Controls", which keeps its own file: its "OK" saves it however this dialog ends.
+    void showControls();
 
     Ui::OptionsDialog m_ui;
     /// The held fields, as the file holds them; the controls show and give back these.

@@ -3,6 +3,7 @@
 
 #include "common/build_facts.h"
 #include "common/file_io.h"
+#include "frontend/pad_navigation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,21 +24,25 @@ namespace {
 constexpr qsizetype errorTailBytes = 4096;
 
 /// Disables every visible window of the front end while it lives, so that nothing is clicked
-/// behind the game window, and enables them again when it goes.
+/// behind the game window, and enables them again when it goes, each with its focus where it
+/// was (a disabled window loses it), so keys and pads go on from the button that was pressed.
 class WindowsDisabled {
   public:
     WindowsDisabled() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window->isEnabled()) {
+                m_windows.append(DisabledWindow{window, window->focusWidget()});
                 window->setEnabled(false);
-                m_windows.append(window);
             }
         }
     }
     ~WindowsDisabled() {
-        for (const QPointer<QWidget>& window : m_windows) {
-            if (window) {
-                window->setEnabled(true);
+        for (const DisabledWindow& disabled : m_windows) {
+            if (disabled.window) {
+                disabled.window->setEnabled(true);
+            }
+            if (disabled.focus && disabled.focus->isEnabled()) {
+                disabled.focus->setFocus(Qt::OtherFocusReason);
             }
         }
     }
@@ -45,7 +50,11 @@ class WindowsDisabled {
     WindowsDisabled& operator=(const WindowsDisabled&) = delete;
 
   private:
-    QList<QPointer<QWidget>> m_windows;
+    struct DisabledWindow {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+    QList<DisabledWindow> m_windows;
 };
 
 /// The last line with any text in it.
@@ -82,6 +91,8 @@ bool watchReplayInGameProgram(QWidget* parent, const QString& gameDirectory,
     });
     {
         const WindowsDisabled disabled;
+        // The game window takes the pads at its start, and the menus have no use for them.
+        const PadsReleased padsReleased;
         game.start();
         if (game.waitForStarted(-1)) {
             // The front end's own loop runs on, so its windows repaint while the game shows.

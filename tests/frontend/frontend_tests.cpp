@@ -12,6 +12,8 @@ std::unique_ptr<QObject> makeFrontEndFlowTests();
 std::unique_ptr<QObject> makeReplayFilesTests();
 std::unique_ptr<QObject> makeOnlineTests();
 std::unique_ptr<QObject> makeOnlineScoresDialogTests();
+std::unique_ptr<QObject> makeControlsDialogTests();
+std::unique_ptr<QObject> makePadNavigationTests();
 
 #include <QtTest>
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     suites.push_back(makeReplayFilesTests());
     suites.push_back(makeOnlineTests());
     suites.push_back(makeOnlineScoresDialogTests());
+    suites.push_back(makeControlsDialogTests());
+    suites.push_back(makePadNavigationTests());
     int failures = 0;
     for (const auto& suite : suites) {
         failures += QTest::qExec(suite.get(), argc, argv);
