@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -278,6 +279,18 @@ FileText readFile(const char* fileName, std::size_t maxBytes) {
         file.text.clear();
     }
     return file;
+}
+
+std::string xdgBaseDirectory(const char* variable, const char* homeFallback) {
+    const char* directory = std::getenv(variable);
+    if (directory != nullptr && directory[0] == '/') {
+        return directory;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        return {};
+    }
+    return std::string(home) + "/" + homeFallback;
 }
 
 void printProblem(const std::string& line) {

@@ -40,6 +40,11 @@ struct FileText {
 /// file, so a FIFO or device in its place is unreadable at once instead of hanging.
 FileText readFile(const char* fileName, std::size_t maxBytes = SIZE_MAX);
 
+/// A user's XDG base directory: the path the environment variable `variable` holds when it is
+/// absolute, else `$HOME/<homeFallback>` when HOME is absolute, else "" (a relative path would
+/// depend on the working directory).
+std::string xdgBaseDirectory(const char* variable, const char* homeFallback);
+
 /// Writes "<program>: <line>" to standard error.
 void printProblem(const std::string& line);
 

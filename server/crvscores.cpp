@@ -1,6 +1,7 @@
 // crvscores: the scores server, which plays every submitted game's replay through the rules
 // before it lists it; and its operator's commands over the same store.
 #include "common/build_facts.h"
+#include "common/file_io.h"
 #include "common/program_info.h"
 #include "server/api.h"
 #include "server/http_server.h"
@@ -8,7 +9,6 @@
 #include "server/verify.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <pthread.h>
@@ -57,13 +57,9 @@ struct Options {
 
 /// The store's default place: the state directory of XDG, a relative one ignored.
 std::string defaultDatabase() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string directory;
-    if (state != nullptr && state[0] == '/') {
-        directory = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        directory = std::string(home != nullptr && home[0] == '/' ? home : ".") + "/.local/state";
+    std::string directory = crv::xdgBaseDirectory("XDG_STATE_HOME", ".local/state");
+    if (directory.empty()) {
+        directory = "./.local/state";
     }
     return "sqlite:" + directory + "/corvanth/scores.sqlite";
 }

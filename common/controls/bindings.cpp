@@ -6,7 +6,6 @@
 #include "common/controls/bindings.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -558,16 +557,9 @@ std::string buttonLabel(SDL_GameControllerButton button) {
 }
 
 std::string padMappingsPath() {
-    std::string directory;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') {
-        directory = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/') {
-            return {};
-        }
-        directory = std::string(home) + "/.config";
+    const std::string directory = xdgBaseDirectory("XDG_CONFIG_HOME", ".config");
+    if (directory.empty()) {
+        return {};
     }
     return directory + "/corvanth/" + padMappingsFileName;
 }

@@ -24,6 +24,17 @@ constexpr SymbolKey symbolKeys[] = {
     {SDL_SCANCODE_DOWN, SDLK_DOWN, SDL_SCANCODE_KP_2},
 };
 
+/// The rules' virtual-key code of each action but Fullscreen, which the window takes itself.
+constexpr struct ActionKey {
+    Action action;
+    int virtualKey;
+} actionKeys[] = {
+    {Action::Left, KeyLeft}, {Action::Right, KeyRight}, {Action::Turn, KeyUp},
+    {Action::Down, KeyDown}, {Action::Pause, KeyP},     {Action::Quit, KeyEscape},
+    {Action::Fps, KeyF},     {Action::Sound, KeyS},     {Action::Yes, KeyY},
+    {Action::No, KeyN},
+};
+
 const SymbolKey* symbolKeyAt(SDL_Scancode place) {
     for (const SymbolKey& key : symbolKeys) {
         if (key.place == place) {
@@ -129,50 +140,22 @@ bool actionForKeyPress(const SDL_Keysym& key, const Bindings& bindings, bool qui
 }
 
 int virtualKeyOf(Action action) {
-    switch (action) {
-    case Action::Left:
-        return KeyLeft;
-    case Action::Right:
-        return KeyRight;
-    case Action::Turn:
-        return KeyUp;
-    case Action::Down:
-        return KeyDown;
-    case Action::Pause:
-        return KeyP;
-    case Action::Quit:
-        return KeyEscape;
-    case Action::Fps:
-        return KeyF;
-    case Action::Sound:
-        return KeyS;
-    case Action::Yes:
-        return KeyY;
-    case Action::No:
-        return KeyN;
-    case Action::Fullscreen:
-        break;
+    for (const ActionKey& entry : actionKeys) {
+        if (entry.action == action) {
+            return entry.virtualKey;
+        }
     }
     return -1;
 }
 
 bool moveOfVirtualKey(int virtualKey, Action& move) {
-    switch (virtualKey) {
-    case KeyLeft:
-        move = Action::Left;
-        return true;
-    case KeyRight:
-        move = Action::Right;
-        return true;
-    case KeyUp:
-        move = Action::Turn;
-        return true;
-    case KeyDown:
-        move = Action::Down;
-        return true;
-    default:
-        return false;
+    for (const Action candidate : {Action::Left, Action::Right, Action::Turn, Action::Down}) {
+        if (virtualKeyOf(candidate) == virtualKey) {
+            move = candidate;
+            return true;
+        }
     }
+    return false;
 }
 
 int virtualKeyFor(const SDL_Keysym& key, const Bindings& bindings, bool quitQuestionShows) {

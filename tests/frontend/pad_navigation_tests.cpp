@@ -12,6 +12,7 @@
 #include "frontend/pad_navigation.h"
 #include "frontend/replay_watch.h"
 #include "frontend_test_support.h"
+#include "tests/virtual_gamepad.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -58,12 +59,7 @@ class VirtualPad {
     VirtualPad& operator=(const VirtualPad&) = delete;
 
     void plug() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        const int index = attachVirtualGamepad();
         m_joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
         if (m_joystick == nullptr) {
             qFatal("no virtual pad: %s", SDL_GetError());

@@ -6,6 +6,7 @@
 #include "key_events.h"
 #include "replay_fixture.h"
 #include "tests/common/temp_dir_fixture.h"
+#include "tests/virtual_gamepad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -47,12 +48,7 @@ class PadTest : public TempDirTest {
     /// Plugs in a pad with every button and axis of the game-controller layout, all at rest;
     /// returns the test's own handle to move it.
     SDL_Joystick* plugPad() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        const int index = attachVirtualGamepad();
         EXPECT_GE(index, 0) << SDL_GetError();
         return SDL_JoystickOpen(index);
     }
