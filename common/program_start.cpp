@@ -1,6 +1,7 @@
 // The start-up steps both programs share: SIGXFSZ ignored, old temporaries removed.
 #include "common/program_start.h"
 
+#include "common/comfort.h"
 #include "common/file_io.h"
 #include "common/games_played.h"
 #include "common/online_settings.h"
@@ -18,7 +19,7 @@ void prepareSharedFiles() {
     const char* const sharedFiles[] = {
         settingsFileName,      swingScoreFileName,     staticScoreFileName,
         gamesPlayedFileName,   lastGameReplayFileName, bestReplayFileName(1),
-        bestReplayFileName(0), onlineSettingsFileName,
+        bestReplayFileName(0), onlineSettingsFileName, comfortFileName,
     };
     for (const char* fileName : sharedFiles) {
         removeStrayTemporaries(fileName);

@@ -159,6 +159,7 @@ TEST_F(ReplaceFile, StartRemovesOnlyThisUsersOldTemporariesOfSharedFiles) {
         {".nrgames.dat.00ff00", true, false, true},       // another shared file's
         {".lastgame.crr.abcdef", true, false, true},      // the game's replay
         {".online.cfg.fedcba", true, false, true},        // the player's key
+        {".comfort.cfg.0a0b0c", true, false, true},       // the comfort options
         {"shared/.static.scr.123456", true, false, true}, // beside the file a link points at
         {".swing.scr.0f0f0f", false, false, false},       // a save that may still run
         {".corvanth.cfg.123abc", true, true, false},      // another user's
