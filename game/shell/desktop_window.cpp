@@ -5,6 +5,7 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace crv {
@@ -42,6 +43,40 @@ bool windowIsManaged(SDL_Window* window) {
 
 bool switchesDisplayModes(const char* videoDriver) {
     return videoDriver == nullptr || std::strcmp(videoDriver, "wayland") != 0;
+}
+
+float desktopScaleFromResources(const char* resources) {
+    constexpr char name[] = "Xft.dpi:";
+    constexpr float plainDpi = 96.0f; // what a desktop at scale 1 says
+    for (const char* line = resources; line != nullptr && *line != '\0';) {
+        if (std::strncmp(line, name, sizeof name - 1) == 0) {
+            char* end = nullptr;
+            const float dpi = std::strtof(line + sizeof name - 1, &end);
+            const float scale = dpi / plainDpi;
+            if (end == line + sizeof name - 1 || !(scale > 1.0f)) {
+                return 1.0f;
+            }
+            return scale < desktopScaleMax ? scale : desktopScaleMax;
+        }
+        line = std::strchr(line, '\n');
+        line = line != nullptr ? line + 1 : nullptr;
+    }
+    return 1.0f;
+}
+
+float desktopScale(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return 1.0f;
+    }
+    // Read by Xlib when the display was opened, as every toolkit of the session reads it.
+    return desktopScaleFromResources(XResourceManagerString(info.info.x11.display));
+#else
+    (void)window;
+    return 1.0f;
+#endif
 }
 
 SDL_Point fittedWindowSize(int chosenWidth, int chosenHeight, int availableWidth,

@@ -22,4 +22,16 @@ bool switchesDisplayModes(const char* videoDriver);
 SDL_Point fittedWindowSize(int chosenWidth, int chosenHeight, int availableWidth,
                            int availableHeight);
 
+/// The desktop's scale of its logical pixels, as X resources give it to every toolkit: Xft.dpi
+/// over 96 in `resources` (the text of the RESOURCE_MANAGER property), from 1 up to
+/// desktopScaleMax; 1 where it is missing, smaller or not a number.
+float desktopScaleFromResources(const char* resources);
+
+/// The largest desktop scale followed: a scale beyond is more likely a mistake than a screen.
+constexpr float desktopScaleMax = 4.0f;
+
+/// The scale of the X desktop the window is on (desktopScaleFromResources of its display's
+/// resources); 1 elsewhere: under Wayland SDL sizes the window in logical pixels itself.
+float desktopScale(SDL_Window* window);
+
 } // namespace crv

@@ -19,12 +19,49 @@ std::uint64_t readPerformanceCounter(void*) {
     return SDL_GetPerformanceCounter();
 }
 
+void sleepMilliseconds(void*, std::uint32_t milliseconds) {
+    SDL_Delay(milliseconds);
+}
+
+/// While the driver rests: sleeps until a resting picture's share of a second has gone since
+/// the last picture's clock reading, so that a paused game leaves the processor alone.
+void restAfterPicture(GameWindow& window) {
+    const GameClock& clock = window.clock;
+    if (clock.wait == nullptr || clock.frequency <= 0 || !window.timer.measured) {
+        return;
+    }
+    const auto least = static_cast<std::uint64_t>(clock.frequency / restingPicturesPerSecond);
+    const std::uint64_t spent = ticksSince(window.timer.lastReading, readClock(clock));
+    if (spent < least) {
+        // Rounded up: a sleep a little short would make a second picture in the same share.
+        const std::uint64_t milliseconds =
+            ((least - spent) * 1000 + static_cast<std::uint64_t>(clock.frequency) - 1) /
+            static_cast<std::uint64_t>(clock.frequency);
+        clock.wait(clock.state, static_cast<std::uint32_t>(milliseconds));
+    }
+}
+
 SDL_Window* createWindow(const char* title, const GameSettings& settings, int depthBits) {
     setGlWindowAttributes(depthBits);
     const int position = settings.settings.fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
     // The player may resize the window; the picture keeps its shape inside it.
+    // High DPI: under Wayland the size is in the desktop's logical pixels and the drawable
+    // has every pixel of the screen; the picture is placed by the drawable's size.
     return SDL_CreateWindow(title, position, position, settings.screenWidth, settings.screenHeight,
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+/// On a scaled X desktop the window takes the chosen size in its logical pixels, as the
+/// front end's dialogs do, rather than a stamp of the chosen size in the screen's.
+void scaleWindowToDesktop(GameWindow& window) {
+    const float scale = desktopScale(window.sdlWindow);
+    if (scale > 1.0f) {
+        SDL_SetWindowSize(
+            window.sdlWindow,
+            static_cast<int>(static_cast<float>(window.settings.screenWidth) * scale + 0.5f),
+            static_cast<int>(static_cast<float>(window.settings.screenHeight) * scale + 0.5f));
+    }
 }
 
 /// Room kept for a window manager's title bar while the frame's size is not known yet.
@@ -165,6 +202,11 @@ void dispatchEvent(GameWindow& window, WindowDriver& driver, const SDL_Event& ev
             window.pictureStale = true;
         } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             window.closeRequested = true;
+        } else if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+                   window.comfort.pauseWhenAway) {
+            driver.lookedAway();
         }
         break;
     case SDL_QUIT:
@@ -261,18 +303,21 @@ GameClock performanceClock() {
     GameClock clock;
     clock.read = readPerformanceCounter;
     clock.frequency = static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    clock.wait = sleepMilliseconds;
     return clock;
 }
 
 bool startGameWindow(GameWindow& window, WindowDriver& driver) {
     window.settings = readGameSettings();
     window.bindings = readBindings();
+    window.comfort = readComfort();
     window.timer.frequency = window.clock.frequency;
     if (!openWindow(window, driver.title())) {
         return false;
     }
     setUpPicture(window.picture, window.settings, driver.gameMode(window.settings));
-    openSoundCues(window.sound);
+    openSoundCues(window.sound, window.comfort.volumePercent);
+    scaleWindowToDesktop(window);
     fitWindowToDesktop(window);
     SDL_ShowWindow(window.sdlWindow);
     if (window.settings.settings.fullscreen) {
@@ -302,6 +347,9 @@ bool runWindowTurn(GameWindow& window, WindowDriver& driver) {
         driver.afterEvents();
     }
     if (!window.closeRequested) {
+        if (driver.resting()) {
+            restAfterPicture(window);
+        }
         return true;
     }
     closeGameWindow(window);
@@ -316,6 +364,11 @@ int runGameWindow(GameWindow& window, WindowDriver& driver) {
     }
     stopGameWindow(window);
     return started ? 0 : startFailedStatus;
+}
+
+bool windowOutOfSight(const GameWindow& window) {
+    return window.sdlWindow != nullptr &&
+           (SDL_GetWindowFlags(window.sdlWindow) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
 void showPicture(GameWindow& window, const Game& game) {

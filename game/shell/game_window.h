@@ -10,6 +10,7 @@
 // front end (the live game does).
 #pragma once
 
+#include "common/comfort.h"
 #include "common/controls/bindings.h"
 #include "common/settings.h"
 #include "game/render/frame.h"
@@ -24,13 +25,19 @@
 
 namespace crv {
 
-/// The clock every frame time and the seed come from: its reading and its frequency, handed in
-/// before start-up. Tests give their own.
+/// The clock every frame time and the seed come from: its reading, its frequency and a way to
+/// sleep on it, handed in before start-up. Tests give their own.
 struct GameClock {
     std::uint64_t (*read)(void* state) = nullptr;
     void* state = nullptr;
     std::int64_t frequency = 0; // ticks a second; 0 makes every frame time 1
+    /// Sleeps about this many milliseconds; none means the game never sleeps on this clock.
+    void (*wait)(void* state, std::uint32_t milliseconds) = nullptr;
 };
+
+/// The most pictures a second a game draws while it rests: paused, asking whether to quit,
+/// over, or out of sight. Enough for the pause picture's and the game-over display's motion.
+constexpr int restingPicturesPerSecond = 30;
 
 /// The performance counter, at its own frequency.
 GameClock performanceClock();
@@ -55,6 +62,12 @@ class WindowDriver {
     /// Whether the quit question shows now, so that its Yes and No come first (and a pad's
     /// answer it at all).
     virtual bool quitQuestionShows() const = 0;
+    /// The window lost the keyboard's focus or went out of sight, and the player wants the game
+    /// paused then.
+    virtual void lookedAway() = 0;
+    /// Whether nothing moves for the player now, so that the window may draw at most
+    /// restingPicturesPerSecond pictures a second and sleep between them.
+    virtual bool resting() const = 0;
     /// The rest of the turn once its events are dispatched, unless a close was asked for.
     virtual void afterEvents() = 0;
     /// After the turn in which a close was asked for, once the window is gone.
@@ -66,6 +79,8 @@ struct GameWindow {
     GameSettings settings;
     /// The player's keys and buttons, read with the settings; the defaults until then.
     Bindings bindings = defaultBindings();
+    /// The player's volume, pause when away and colour aid, read with the settings.
+    Comfort comfort;
     GameClock clock = performanceClock();
     Picture picture;
     FrameTimer timer;
@@ -90,21 +105,26 @@ struct GameWindow {
     SDL_Rect windowedArea{};
 };
 
-/// Start-up: reads "corvanth.cfg" and "controls.cfg", then SDL, the window and its GL context, the
-/// picture of the driver's mode, the sound, the window shown and full screen where the settings ask
-/// for it, then the driver's start. False, with the reason on standard error, when there is no
-/// display to show the game on or no window or context could be made (those two also in the "Error"
-/// box); the driver is then not started.
+/// Start-up: reads "corvanth.cfg", "controls.cfg" and "comfort.cfg", then SDL, the window and its
+/// GL context, the picture of the driver's mode, the sound, the window shown and full screen where
+/// the settings ask for it, then the driver's start. False, with the reason on standard error, when
+/// there is no display to show the game on or no window or context could be made (those two also in
+/// the "Error" box); the driver is then not started.
 bool startGameWindow(GameWindow& window, WindowDriver& driver);
 
 /// One loop turn: the events pending at its start, each game key to the driver, then the rest
-/// of the turn by the driver; after a turn in which a close was asked for, the window goes and
-/// the driver is told. False once the loop ends.
+/// of the turn by the driver, then, while the driver rests, a sleep until a
+/// restingPicturesPerSecond-th of a second has gone since the turn's picture; after a turn in
+/// which a close was asked for, the window goes and the driver is told. False once the loop
+/// ends.
 bool runWindowTurn(GameWindow& window, WindowDriver& driver);
 
 /// The whole program around a driver: the windows named, start-up, the loop, the end. Returns
 /// the exit status: 0 after the driver's game, `startFailedStatus` when start-up failed.
 int runGameWindow(GameWindow& window, WindowDriver& driver);
+
+/// Whether the window is minimised or hidden.
+bool windowOutOfSight(const GameWindow& window);
 
 /// Draws the game's picture and shows it.
 void showPicture(GameWindow& window, const Game& game);

@@ -58,6 +58,17 @@ bool LiveGame::quitQuestionShows() const {
     return game.gameState == ConfirmQuit;
 }
 
+void LiveGame::lookedAway() {
+    // As if P were pressed, and recorded so: the replay pauses where the game did.
+    if ((game.gameState & (Playing | Removing)) != 0) {
+        takeKey(KeyP, false);
+    }
+}
+
+bool LiveGame::resting() const {
+    return (game.gameState & (Paused | ConfirmQuit | GameOver)) != 0 || windowOutOfSight(window);
+}
+
 void LiveGame::afterEvents() {
     showPicture(window, game);
     float frameTime = 0.0f;

@@ -43,6 +43,8 @@ class LiveGame final : public WindowDriver {
     void start() override;
     void takeKey(int virtualKey, bool repeat) override;
     bool quitQuestionShows() const override;
+    void lookedAway() override;
+    bool resting() const override;
     void afterEvents() override;
     void windowClosed() override;
 

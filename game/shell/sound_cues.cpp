@@ -85,7 +85,7 @@ Mix_Chunk* loadCue(const char* fileName) {
 
 } // namespace
 
-bool openSoundCues(SoundCues& cues) {
+bool openSoundCues(SoundCues& cues, int volumePercent) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         printProblem(std::string("No sound: ") + SDL_GetError());
         return false;
@@ -97,6 +97,9 @@ bool openSoundCues(SoundCues& cues) {
     }
     // One channel: a new cue always replaces the one still playing.
     Mix_AllocateChannels(1);
+    // The mixer scales each sample by volume / MIX_MAX_VOLUME: 50 % halves it exactly.
+    const int percent = volumePercent < 0 ? 0 : volumePercent > 100 ? 100 : volumePercent;
+    Mix_Volume(0, (percent * MIX_MAX_VOLUME + 50) / 100);
     for (int i = 0; i < soundCueCount; ++i) {
         cues.chunks[i] = loadCue(soundCueFiles[i]);
     }

@@ -24,9 +24,10 @@ struct SoundCues {
     std::vector<std::uint8_t> beepSamples;
 };
 
-/// Opens the audio device and loads the cues from the working directory; false means silence,
-/// with SDL's reason on standard error.
-bool openSoundCues(SoundCues& cues);
+/// Opens the audio device and loads the cues from the working directory, to play at
+/// `volumePercent` (0 to 100) of their own loudness; false means silence, with SDL's reason on
+/// standard error.
+bool openSoundCues(SoundCues& cues, int volumePercent = 100);
 
 /// Starts the cue without waiting; the beep when its file could not be loaded.
 void playCue(SoundCues& cues, SoundCue cue);

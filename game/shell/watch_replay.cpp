@@ -157,6 +157,14 @@ void Watch::afterEvents() {
     }
 }
 
+// A replay goes on when the window is left, as a film would: the viewer pauses it with P.
+void Watch::lookedAway() {}
+
+// The watching sleeps until each recorded turn is due already.
+bool Watch::resting() const {
+    return false;
+}
+
 void Watch::windowClosed() {}
 
 std::string watchedStateText(const Game& game) {

@@ -34,4 +34,26 @@ TEST(DesktopWindowTest, OnlyWaylandNeverSwitchesTheDisplaysMode) {
     EXPECT_TRUE(crv::switchesDisplayModes(nullptr));
 }
 
+TEST(DesktopWindowTest, TheDesktopsScaleIsItsXftDpiOver96) {
+    const struct {
+        const char* resources;
+        float scale;
+    } cases[] = {
+        {"Xft.dpi:\t192\n", 2.0f},
+        {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5f},
+        {"Xft.dpi: 96", 1.0f},
+        {"Xft.dpi:\t72\n", 1.0f},  // smaller than the chosen size: never
+        {"Xft.dpi:\t960\n", 4.0f}, // a mistake, followed only so far
+        {"Xft.dpi:\tlarge\n", 1.0f},
+        {"Xft.dpi:\tnan\n", 1.0f},
+        {"*dpi:\t192\nMyXft.dpi: 192\n", 1.0f},
+        {"", 1.0f},
+        {nullptr, 1.0f}, // a display without resources
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resources != nullptr ? c.resources : "null");
+        EXPECT_EQ(crv::desktopScaleFromResources(c.resources), c.scale);
+    }
+}
+
 } // namespace

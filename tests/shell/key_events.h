@@ -15,4 +15,13 @@ inline void pushKeyDown(SDL_Window* window, SDL_Keycode symbol) {
     SDL_PushEvent(&event);
 }
 
+/// A window event, such as SDL_WINDOWEVENT_FOCUS_LOST, as the desktop would send it.
+inline void pushWindowEvent(SDL_Window* window, SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(what);
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+}
+
 } // namespace crv::testing

@@ -21,9 +21,19 @@ struct TestClock {
     std::uint64_t step = 0;
     bool varied = false;
     std::uint32_t readings = 0;
+    std::uint32_t sleeps = 0;
 
     /// The clock for a game window; it reads this test clock, which must outlive the window.
-    GameClock gameClock() { return {readTestClock, this, testClockFrequency}; }
+    /// A window on it never sleeps unless `sleeping`; then a sleep moves the clock on.
+    GameClock gameClock(bool sleeping = false) {
+        return {readTestClock, this, testClockFrequency, sleeping ? sleepOnTestClock : nullptr};
+    }
+
+    static void sleepOnTestClock(void* state, std::uint32_t milliseconds) {
+        TestClock& clock = *static_cast<TestClock*>(state);
+        ++clock.sleeps;
+        clock.now += milliseconds * static_cast<std::uint64_t>(testClockFrequency) / 1000;
+    }
 
     static std::uint64_t readTestClock(void* state) {
         static constexpr std::uint64_t cycle[] = {100, 0, 100, 37, 250, 100, 0, 163, 100, 1, 149};

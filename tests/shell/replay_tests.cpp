@@ -176,6 +176,15 @@ TEST_F(ReplayTest, PlayedGamesWatchedAgainEndInTheSameState) {
                     pushKey(key[1]);
                 }
             }
+            // The window left and the game paused as by P, recorded so; P again resumes.
+            if (turn == 230) {
+                crv::testing::pushWindowEvent(shell->window.sdlWindow, SDL_WINDOWEVENT_FOCUS_LOST);
+            }
+            if (turn == 235) {
+                EXPECT_EQ(shell->game.gameState, crv::Paused);
+                crv::testing::pushWindowEvent(shell->window.sdlWindow, SDL_WINDOWEVENT_MINIMIZED);
+                pushKey(SDLK_p);
+            }
             if (c.ending == Ending::QuitFromThePad && turn == 300) {
                 tap(pad, SDL_CONTROLLER_BUTTON_BACK);
             }

@@ -15,7 +15,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -271,6 +274,164 @@ TEST_F(ShellTest, WithoutCueFilesEveryCueIsTheBeepInTheDevicesOwnFormat) {
     crv::playCue(cues, crv::FallCue);
     EXPECT_EQ(Mix_GetChunk(0), cues.beep);
     crv::closeSoundCues(cues);
+}
+
+TEST_F(ShellTest, TheVolumeScalesEveryCueAndZeroIsSilence) {
+    // A fifth of a second of a square wave of +-8000, 16-bit mono at the device's own rate, so
+    // that the device gets the samples unconverted but for the second channel.
+    constexpr std::uint32_t frames = 44100 / 5;
+    std::string wave = "RIFF";
+    const auto put32 = [&wave](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            wave += static_cast<char>((value >> (8 * i)) & 0xff);
+        }
+    };
+    put32(36 + frames * 2);
+    wave += "WAVEfmt ";
+    put32(16);
+    put32(1 | 1u << 16);
+    put32(44100);
+    put32(88200);
+    put32(2 | 16u << 16);
+    wave += "data";
+    put32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const std::int16_t sample = (i / 50) % 2 == 0 ? 8000 : -8000;
+        wave += static_cast<char>(sample & 0xff);
+        wave += static_cast<char>((sample >> 8) & 0xff);
+    }
+    writeFile("FALL.WAV", wave);
+
+    const struct {
+        int percent;
+        int peak;
+    } cases[] = {{100, 8000}, {50, 4000}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        const std::string captured = "captured" + std::to_string(c.percent) + ".raw";
+        setenv("SDL_DISKAUDIOFILE", captured.c_str(), 1);
+        crv::SoundCues cues;
+        ASSERT_TRUE(crv::openSoundCues(cues, c.percent));
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        crv::playCue(cues, crv::FallCue);
+        for (int wait = 0; wait < 200 && Mix_Playing(0) != 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        crv::closeSoundCues(cues);
+        std::ifstream file(captured, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
+        ASSERT_GE(bytes.size(), frames * 4u) << "the whole cue reached the device";
+        int peak = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            std::int16_t sample = 0;
+            std::memcpy(&sample, bytes.data() + i, sizeof sample);
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_EQ(peak, c.peak);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+}
+
+TEST_F(ShellTest, LeavingThePlayingWindowPausesTheGameAndNothingElse) {
+    using crv::testing::pushWindowEvent;
+    const struct {
+        const char* name;
+        const char* comfort;   // comfort.cfg, or none
+        SDL_Keycode keyBefore; // 0 for none
+        crv::GameState stateBefore;
+        SDL_WindowEventID event;
+        crv::GameState expected;
+    } cases[] = {
+        {"focus lost while playing", nullptr, 0, crv::Playing, SDL_WINDOWEVENT_FOCUS_LOST,
+         crv::Paused},
+        {"minimised while playing", nullptr, 0, crv::Playing, SDL_WINDOWEVENT_MINIMIZED,
+         crv::Paused},
+        {"hidden while cells vanish", nullptr, 0, crv::Removing, SDL_WINDOWEVENT_HIDDEN,
+         crv::Paused},
+        {"focus lost while paused", nullptr, SDLK_p, crv::Paused, SDL_WINDOWEVENT_FOCUS_LOST,
+         crv::Paused},
+        {"minimised in the quit question", nullptr, SDLK_ESCAPE, crv::ConfirmQuit,
+         SDL_WINDOWEVENT_MINIMIZED, crv::ConfirmQuit},
+        {"focus lost at game over", nullptr, 0, crv::GameOver, SDL_WINDOWEVENT_FOCUS_LOST,
+         crv::GameOver},
+        {"the option off", "pause_when_away = no\n", 0, crv::Playing, SDL_WINDOWEVENT_FOCUS_LOST,
+         crv::Playing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        crv::stopGameWindow(shell->window);
+        shell = std::make_unique<crv::LiveGame>();
+        shell->frontEndDirectory = directory + "/";
+        shell->window.clock = clock.gameClock();
+        std::remove("comfort.cfg");
+        if (c.comfort != nullptr) {
+            writeFile("comfort.cfg", c.comfort);
+        }
+        ASSERT_TRUE(crv::startGameWindow(shell->window, *shell));
+        crv::runWindowTurn(shell->window, *shell);
+        if (c.keyBefore != 0) {
+            pushKey(c.keyBefore);
+        } else {
+            shell->game.gameState = c.stateBefore;
+        }
+        crv::runWindowTurn(shell->window, *shell);
+        ASSERT_EQ(shell->game.gameState, c.stateBefore);
+        pushWindowEvent(shell->window.sdlWindow, c.event);
+        crv::runWindowTurn(shell->window, *shell);
+        EXPECT_EQ(shell->game.gameState, c.expected);
+        if (c.expected == crv::Paused && c.stateBefore != crv::Paused) {
+            pushKey(SDLK_p); // the player comes back
+            crv::runWindowTurn(shell->window, *shell);
+            EXPECT_EQ(shell->game.gameState, c.stateBefore);
+        }
+    }
+}
+
+TEST_F(ShellTest, ARestingGameSleepsBetweenPicturesAndAPlayingOneNever) {
+    const auto perSixtieth = static_cast<float>(crv::restingPicturesPerSecond) / 60.0f;
+    const auto turnsOf = [this](int count) {
+        float shortest = 1e9f;
+        const std::uint32_t sleepsBefore = clock.sleeps;
+        for (int turn = 0; turn < count; ++turn) {
+            crv::runWindowTurn(shell->window, *shell);
+            shortest = std::min(shortest, shell->game.frameTime);
+        }
+        return std::make_pair(clock.sleeps - sleepsBefore, shortest);
+    };
+    writeFile("comfort.cfg", "pause_when_away = no\n");
+    shell->window.clock = clock.gameClock(true);
+    ASSERT_TRUE(crv::startGameWindow(shell->window, *shell));
+    turnsOf(2);
+    EXPECT_EQ(turnsOf(20).first, 0u) << "playing";
+
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+        std::function<void()> leave;
+    } cases[] = {
+        {"paused", [this] { pushKey(SDLK_p); }, [this] { pushKey(SDLK_p); }},
+        {"the quit question", [this] { pushKey(SDLK_ESCAPE); }, [this] { pushKey(SDLK_n); }},
+        {"hidden while playing", [this] { SDL_HideWindow(shell->window.sdlWindow); },
+         [this] { SDL_ShowWindow(shell->window.sdlWindow); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.enter();
+        turnsOf(2); // the turn that takes the key still follows the turn before it
+        const auto [sleeps, shortest] = turnsOf(20);
+        EXPECT_EQ(sleeps, 20u);
+        // Every turn, and so every picture, a restingPicturesPerSecond-th of a second at least.
+        EXPECT_GE(shortest, 1.0f / perSixtieth);
+        EXPECT_LT(shortest, 1.0f / perSixtieth + 2.0f); // a sleep, not a stall
+        c.leave();
+        turnsOf(2);
+        EXPECT_EQ(turnsOf(20).first, 0u) << "playing again";
+    }
 }
 
 TEST_F(ShellTest, WithoutASoundDeviceTheGamePlaysSilentAfterOneLineSayingWhy) {
