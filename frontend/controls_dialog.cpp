@@ -33,6 +33,12 @@ static_assert(std::size(actionLabels) == actionCount, "one label per action");
 /// The columns' names as a screen reader says them with a place.
 const char* const placeNames[] = {"key 1", "key 2", "pad button"};
 
+/// What a place does, for a screen reader; its name says its action, place and binding.
+const char* const keyPlaceDescription =
+    "Choose it, then press the key this place is to hold; Escape cancels";
+const char* const buttonPlaceDescription =
+    "Choose it, then press the pad button this place is to hold; Escape cancels";
+
 const char* const captureKeyText = "Press a key or button...";
 const char* const captureButtonText = "Press a pad button...";
 const char* const emptyPlaceText = "(none)";
@@ -344,6 +350,7 @@ bool startLayoutSource() {
 ControlsDialog::ControlsDialog(QWidget* parent)
     : QDialog(parent), m_bindings(readBindings()), m_layoutFromSdl(startLayoutSource()) {
     m_ui.setupUi(this);
+    m_ui.comfortGroup->showComfort(readComfort());
 
     QTableWidget* table = m_ui.bindingsTable;
     table->setRowCount(actionCount);
@@ -360,6 +367,8 @@ ControlsDialog::ControlsDialog(QWidget* parent)
             button->setObjectName(QStringLiteral("%1Place%2")
                                       .arg(QLatin1String(actionName(static_cast<Action>(row))),
                                            QString::number(place)));
+            button->setAccessibleDescription(
+                tr(place == buttonPlace ? buttonPlaceDescription : keyPlaceDescription));
             // The cell's item carries the place's text for a screen reader's table reading;
             // the button over it is what the eye and the keyboard meet.
             table->setItem(row, place, new QTableWidgetItem);
@@ -372,6 +381,10 @@ ControlsDialog::ControlsDialog(QWidget* parent)
             }
             previous = button;
         }
+    }
+    for (QWidget* comfortControl : m_ui.comfortGroup->controls()) {
+        setTabOrder(previous, comfortControl);
+        previous = comfortControl;
     }
     setTabOrder(previous, m_ui.restoreButton);
     setTabOrder(m_ui.restoreButton, m_ui.okButton);
@@ -542,13 +555,22 @@ void ControlsDialog::restoreDefaults() {
     endCapture(QString());
     m_bindings = defaultBindings();
     showBindings();
-    m_ui.statusLabel->setText(tr("Every action has its default keys and button again."));
+    m_ui.comfortGroup->showComfort(Comfort{});
+    m_ui.statusLabel->setText(tr("Every action has its default keys and button again, and the "
+                                 "comfort options their defaults."));
+}
+
+Comfort ControlsDialog::comfort() const {
+    return m_ui.comfortGroup->comfort();
 }
 
 void ControlsDialog::accept() {
     endCapture(QString());
     if (const FileStatus saved = writeBindings(m_bindings); !saved) {
         warnSaveFailed(this, controlsFileName, saved);
+    }
+    if (const FileStatus saved = writeComfort(comfort()); !saved) {
+        warnSaveFailed(this, comfortFileName, saved);
     }
     QDialog::accept();
 }

@@ -1,6 +1,8 @@
-// "Controls": each action's two keys and pad button, changed by a press, written on "OK" only.
+// "Controls": each action's two keys and pad button, changed by a press, and the comfort options;
+// written on "OK" only.
 #pragma once
 
+#include "common/comfort.h"
 #include "common/controls/bindings.h"
 #include "ui_controls_dialog.h"
 
@@ -28,11 +30,12 @@ class ControlsDialog : public QDialog {
     Q_OBJECT
 
   public:
-    /// Loads "controls.cfg" (readBindings).
+    /// Loads "controls.cfg" (readBindings) and "comfort.cfg" (readComfort).
     explicit ControlsDialog(QWidget* parent = nullptr);
     ~ControlsDialog() override;
 
-    /// Writes the shown bindings; a failed save is said in a "Save failed" box.
+    /// Writes the shown bindings and comfort options; each failed save is said in a "Save
+    /// failed" box.
     void accept() override;
     void reject() override;
 
@@ -52,6 +55,9 @@ class ControlsDialog : public QDialog {
     /// The bindings as shown.
     const Bindings& bindings() const { return m_bindings; }
 
+    /// The comfort options as shown.
+    Comfort comfort() const;
+
   protected:
     /// While capturing: takes the dialog's key presses before any button or shortcut does.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +76,7 @@ class ControlsDialog : public QDialog {
     void showBindings();
     /// Says below the table which rows other than `row` gave `taken` up since `before`.
     void noteOtherChanges(const Bindings& before, int row, const QString& taken);
+    /// Every binding and comfort option as it is by default; nothing is written.
     void restoreDefaults();
 
     Ui::ControlsDialog m_ui;

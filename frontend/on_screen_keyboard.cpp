@@ -23,19 +23,46 @@ constexpr int columns = 10;
 // to read from a sofa, small enough for the dialog to stay the size of a dialog.
 constexpr int keySideInHalfLines = 5;
 
-/// The keys of the last row: their text, object name and width in character keys.
+/// The marks' keys by name, as a screen reader might say nothing for "." or "'"; letters and
+/// digits name themselves.
+struct MarkName {
+    char mark;
+    const char* name;
+};
+
+constexpr MarkName markNames[] = {
+    {'-', "Hyphen"},
+    {'_', "Underscore"},
+    {'.', "Full stop"},
+    {'\'', "Apostrophe"},
+};
+
+/// The keys of the last row: their text, object name, width in character keys, and what they
+/// do for a screen reader.
 struct FunctionKey {
     const char* text;
     const char* name;
     int span;
+    const char* description;
 };
 
 constexpr FunctionKey functionKeys[] = {
-    {"Shift", "shiftKey", 2},
-    {"Space", "spaceKey", 4},
-    {"Delete", "deleteKey", 2},
-    {"Done", "doneKey", 2},
+    {"Shift", "shiftKey", 2, "Switches the next letter between capital and small"},
+    {"Space", "spaceKey", 4, "Types a blank into the name"},
+    {"Delete", "deleteKey", 2, "Deletes the character before the cursor in the name"},
+    {"Done", "doneKey", 2, "Enters the name, as OK does"},
 };
+
+/// What a character key does, for a screen reader.
+QString characterKeyDescription(QChar character) {
+    if (character.isLetter()) {
+        return QObject::tr("Types this letter into the name");
+    }
+    if (character.isDigit()) {
+        return QObject::tr("Types this digit into the name");
+    }
+    return QObject::tr("Types this mark into the name");
+}
 
 } // namespace
 
@@ -51,6 +78,12 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent) {
             auto* key = new QPushButton(QString(character), this);
             key->setObjectName(QStringLiteral("key") + character);
             key->setFixedSize(side, side);
+            key->setAccessibleDescription(characterKeyDescription(character));
+            for (const MarkName& mark : markNames) {
+                if (characters[column] == mark.mark) {
+                    key->setAccessibleName(tr(mark.name));
+                }
+            }
             // Return stays the dialog's: it confirms the name wherever the focus is.
             key->setAutoDefault(false);
             key->installEventFilter(this);
@@ -69,6 +102,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent) {
     for (const FunctionKey& function : functionKeys) {
         auto* key = new QPushButton(tr(function.text), this);
         key->setObjectName(QLatin1String(function.name));
+        key->setAccessibleDescription(tr(function.description));
         key->setFixedHeight(side);
         // As wide as the character keys it stands for, whatever width its text asks for.
         key->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

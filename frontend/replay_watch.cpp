@@ -4,6 +4,7 @@
 #include "common/build_facts.h"
 #include "common/file_io.h"
 #include "frontend/pad_navigation.h"
+#include "frontend/save_warning.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,7 +130,7 @@ bool watchReplayInGameProgram(QWidget* parent, const QString& gameDirectory,
     if (!reason.isEmpty()) {
         problem += QStringLiteral("\n\n") + reason;
     }
-    QMessageBox::warning(parent, QStringLiteral("Watching failed"), problem);
+    newWarningBox(parent, QStringLiteral("Watching failed"), problem)->exec();
     return false;
 }
 

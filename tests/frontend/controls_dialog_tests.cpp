@@ -1,17 +1,22 @@
-// "Controls": key places, the capture of a key or pad button, swaps, defaults, and the file.
+// "Controls": key places, the capture of a key or pad button, swaps, the comfort options,
+// defaults, and the files.
 #include "frontend/controls_dialog.h"
 #include "frontend/options_dialog.h"
 #include "frontend_test_support.h"
 
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 using crv::ControlsDialog;
 
 Q_DECLARE_METATYPE(SDL_Scancode)
+Q_DECLARE_METATYPE(crv::Comfort)
 
 namespace {
 
@@ -32,6 +37,13 @@ void pressKey(Qt::Key key, quint32 nativeScanCode, Qt::KeyboardModifiers modifie
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, nativeScanCode, 0, 0);
     QApplication::sendEvent(target, &release);
+}
+
+/// Sets the comfort controls to `comfort` as a player would.
+void setComfort(const QWidget& dialog, const crv::Comfort& comfort) {
+    control<QSlider>(dialog, "volumeSlider")->setValue(comfort.volumePercent);
+    control<QCheckBox>(dialog, "pauseCheck")->setChecked(comfort.pauseWhenAway);
+    control<QCheckBox>(dialog, "colourAidCheck")->setChecked(comfort.colourAid);
 }
 
 QString label(SDL_Scancode key) {
@@ -225,8 +237,8 @@ class ControlsDialogTests : public QObject {
         QVERIFY(control<QLabel>(dialog, "statusLabel")->text().contains(QStringLiteral("Turn")));
     }
 
-    // Tab and the arrows (which a pad's D-pad may send) go from place to place and on to the
-    // dialog's buttons; Return there is "OK" as ever.
+    // Tab and the arrows (which a pad's D-pad may send) go from place to place and on through
+    // the comfort options to the dialog's buttons; Return there is "OK" as ever.
     void keysMoveThroughThePlaces() {
         ControlsDialog dialog;
         dialog.show();
@@ -240,6 +252,9 @@ class ControlsDialogTests : public QObject {
         QCOMPARE(after(Qt::Key_Down), QStringLiteral("rightPlace1"));
         QCOMPARE(after(Qt::Key_Right), QStringLiteral("rightPlace2"));
         place(dialog, "noPlace2")->setFocus();
+        QCOMPARE(after(Qt::Key_Tab), QStringLiteral("volumeSlider"));
+        QCOMPARE(after(Qt::Key_Tab), QStringLiteral("pauseCheck"));
+        QCOMPARE(after(Qt::Key_Tab), QStringLiteral("colourAidCheck"));
         QCOMPARE(after(Qt::Key_Tab), QStringLiteral("restoreButton"));
         QCOMPARE(after(Qt::Key_Tab), QStringLiteral("okButton"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -248,8 +263,10 @@ class ControlsDialogTests : public QObject {
 
     void restoreDefaultsShowsThemAll() {
         writeText("controls.cfg", "left = J, K, pad:x\nquit = Q\n");
+        writeText("comfort.cfg", "volume = 20\npause_when_away = no\ncolour_aid = yes\n");
         ControlsDialog dialog;
         QCOMPARE(place(dialog, "leftPlace1")->text(), label(SDL_SCANCODE_K));
+        QCOMPARE(dialog.comfort(), (crv::Comfort{20, false, true}));
         startCapture(dialog, "turnPlace0");
         QTest::mouseClick(control<QPushButton>(dialog, "restoreButton"), Qt::LeftButton);
         QVERIFY(!ControlsDialog::capturing());
@@ -259,7 +276,41 @@ class ControlsDialogTests : public QObject {
         QCOMPARE(place(dialog, "leftPlace2")->text(), label(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
         QCOMPARE(place(dialog, "quitPlace0")->text(), label(SDL_SCANCODE_ESCAPE));
         QCOMPARE(place(dialog, "turnPlace0")->text(), label(SDL_SCANCODE_UP));
+        QCOMPARE(dialog.comfort(), crv::Comfort{});
+        QCOMPARE(control<QLabel>(dialog, "volumeValueLabel")->text(), QStringLiteral("100 %"));
         QCOMPARE(readText("controls.cfg"), QByteArray("left = J, K, pad:x\nquit = Q\n"));
+        QCOMPARE(readText("comfort.cfg"),
+                 QByteArray("volume = 20\npause_when_away = no\ncolour_aid = yes\n"));
+    }
+
+    // What the file holds is shown, a damaged line as its default; the slider's value is
+    // shown beside it as it moves.
+    void comfortShowsTheFile_data() {
+        QTest::addColumn<std::optional<QByteArray>>("file");
+        QTest::addColumn<crv::Comfort>("shown");
+        QTest::newRow("no file") << std::optional<QByteArray>() << crv::Comfort{};
+        QTest::newRow("all set") << std::optional<QByteArray>(
+                                        "volume = 35\npause_when_away = no\ncolour_aid = yes\n")
+                                 << crv::Comfort{35, false, true};
+        QTest::newRow("damaged volume, silence")
+            << std::optional<QByteArray>("volume = 250\npause_when_away = yes\nvolume = 0\n")
+            << crv::Comfort{100, true, false};
+        QTest::newRow("silent") << std::optional<QByteArray>("volume = 0\n")
+                                << crv::Comfort{0, true, false};
+    }
+    void comfortShowsTheFile() {
+        QFETCH(std::optional<QByteArray>, file);
+        QFETCH(crv::Comfort, shown);
+        if (file) {
+            writeText("comfort.cfg", *file);
+        }
+        ControlsDialog dialog;
+        QCOMPARE(dialog.comfort(), shown);
+        QCOMPARE(control<QSlider>(dialog, "volumeSlider")->value(), shown.volumePercent);
+        QCOMPARE(control<QLabel>(dialog, "volumeValueLabel")->text(),
+                 QStringLiteral("%1 %").arg(shown.volumePercent));
+        control<QSlider>(dialog, "volumeSlider")->setValue(45);
+        QCOMPARE(control<QLabel>(dialog, "volumeValueLabel")->text(), QStringLiteral("45 %"));
     }
 
     void okWritesWhatReadingGivesBack() {
@@ -268,6 +319,8 @@ class ControlsDialogTests : public QObject {
         pressKey(Qt::Key_Space, nativeOf(57));
         startCapture(dialog, "fpsPlace2");
         QVERIFY(ControlsDialog::takePadButton(SDL_CONTROLLER_BUTTON_Y));
+        const crv::Comfort comfort{5, false, true};
+        setComfort(dialog, comfort);
         const crv::Bindings shown = dialog.bindings();
         // Enter is "OK", the default button, once no capture runs.
         control<QPushButton>(dialog, "okButton")->setFocus();
@@ -279,6 +332,8 @@ class ControlsDialogTests : public QObject {
         const crv::Bindings read = crv::readBindings();
         QCOMPARE(read[crv::Action::Pause].keys[1], SDL_SCANCODE_SPACE);
         QCOMPARE(read[crv::Action::Fps].button, SDL_CONTROLLER_BUTTON_Y);
+        QCOMPARE(crv::readComfort(), comfort);
+        QCOMPARE(readText("comfort.cfg"), QByteArray::fromStdString(crv::formatComfort(comfort)));
     }
 
     void cancelLeavesTheFileAsItWas_data() {
@@ -293,10 +348,13 @@ class ControlsDialogTests : public QObject {
     void cancelLeavesTheFileAsItWas() {
         QFETCH(std::optional<QByteArray>, file);
         QFETCH(bool, escape);
+        const QByteArray oddComfort("# mine\r\nvolume = 70\nloud = yes\n");
         if (file) {
             writeText("controls.cfg", *file);
+            writeText("comfort.cfg", oddComfort);
         }
         ControlsDialog dialog;
+        setComfort(dialog, {10, false, true});
         startCapture(dialog, "downPlace0");
         pressKey(Qt::Key_S, nativeOf(31));
         QTest::mouseClick(control<QPushButton>(dialog, "restoreButton"), Qt::LeftButton);
@@ -312,12 +370,24 @@ class ControlsDialogTests : public QObject {
         QVERIFY(!ControlsDialog::capturing());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(readText("controls.cfg"), file);
+        QCOMPARE(readText("comfort.cfg"), file ? std::optional(oddComfort) : std::nullopt);
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
-                 file ? QStringList{"controls.cfg"} : QStringList{});
+                 file ? QStringList({"comfort.cfg", "controls.cfg"}) : QStringList{});
     }
 
+    // Each file that cannot be written is said; the other is written all the same.
+    void failedSaveWarnsThePlayer_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("controls.cfg") << "controls.cfg"
+                                      << "comfort.cfg";
+        QTest::newRow("comfort.cfg") << "comfort.cfg"
+                                     << "controls.cfg";
+    }
     void failedSaveWarnsThePlayer() {
-        QDir().mkdir(QStringLiteral("controls.cfg"));
+        QFETCH(QString, failing);
+        QFETCH(QString, written);
+        QDir().mkdir(failing);
         QStringList seen;
         ModalDriver driver([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
@@ -328,8 +398,10 @@ class ControlsDialogTests : public QObject {
         ControlsDialog dialog;
         dialog.show();
         QTest::mouseClick(control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
-        QCOMPARE(seen, QStringList{"Save failed: Could not save \"controls.cfg\": Is a directory"});
+        QCOMPARE(seen,
+                 QStringList{"Save failed: Could not save \"" + failing + "\": Is a directory"});
         QVERIFY(!dialog.isVisible());
+        QVERIFY(QFileInfo(written).isFile());
     }
 
     void optionsOpensIt() {

@@ -14,6 +14,7 @@ std::unique_ptr<QObject> makeOnlineTests();
 std::unique_ptr<QObject> makeOnlineScoresDialogTests();
 std::unique_ptr<QObject> makeControlsDialogTests();
 std::unique_ptr<QObject> makePadNavigationTests();
+std::unique_ptr<QObject> makeAccessibilityTests();
 
 #include <QtTest>
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     suites.push_back(makeOnlineScoresDialogTests());
     suites.push_back(makeControlsDialogTests());
     suites.push_back(makePadNavigationTests());
+    suites.push_back(makeAccessibilityTests());
     int failures = 0;
     for (const auto& suite : suites) {
         failures += QTest::qExec(suite.get(), argc, argv);

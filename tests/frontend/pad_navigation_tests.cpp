@@ -4,6 +4,7 @@
 #include "common/replay.h"
 #include "common/score_table.h"
 #include "frontend/about_dialog.h"
+#include "frontend/controls_dialog.h"
 #include "frontend/front_end.h"
 #include "frontend/high_scores_dialog.h"
 #include "frontend/main_menu_dialog.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -471,6 +473,56 @@ class PadNavigationTests : public QObject {
         }
         // Nothing written: every one of them cancels without saving.
         QCOMPARE(QDir().entryList(QDir::Files), QStringList{});
+    }
+
+    // A slider takes left and right as its steps, and up and down move on from it, either way.
+    void sliderStepsSidewaysAndLetsTheFocusOnUpAndDown_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("step");
+        QTest::newRow("volume in Controls") << "controls"
+                                            << "volumeSlider" << 50 << 5;
+        QTest::newRow("gamma in the options") << "options"
+                                              << "gammaSlider" << 6 << 1;
+    }
+    void sliderStepsSidewaysAndLetsTheFocusOnUpAndDown() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, slider);
+        QFETCH(int, start);
+        QFETCH(int, step);
+        writeText("comfort.cfg", "volume = 50\n"); // midway, with room both ways
+        VirtualPad pad;
+        const PadNavigation navigation;
+        std::unique_ptr<QDialog> shown;
+        if (dialog == "controls") {
+            shown = std::make_unique<ControlsDialog>();
+        } else {
+            shown = std::make_unique<OptionsDialog>();
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        QTRY_VERIFY(pad.opened());
+        auto* bar = shown->findChild<QSlider*>(slider);
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->value(), start);
+
+        for (const auto& [button, value] :
+             {std::pair{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, start + step},
+              std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, start},
+              std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, start - step}}) {
+            bar->setFocus();
+            pad.tap(button);
+            QTRY_COMPARE(bar->value(), value);
+            QCOMPARE(shown->focusWidget(), bar);
+        }
+        for (const SDL_GameControllerButton button :
+             {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN}) {
+            bar->setFocus();
+            pad.tap(button);
+            QTRY_VERIFY(shown->focusWidget() != bar);
+            QCOMPARE(bar->value(), start - step);
+        }
     }
 
     // The stick: a push inside the dead zone does nothing; beyond it, one step at once, and
