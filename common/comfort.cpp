@@ -1,6 +1,8 @@
 // Reading and writing "comfort.cfg".
 #include "common/comfort.h"
 
+#include "common/text_scan.h"
+
 namespace crv {
 
 namespace {
@@ -10,20 +12,6 @@ constexpr char pauseKey[] = "pause_when_away";
 constexpr char colourAidKey[] = "colour_aid";
 constexpr const char* keys[] = {volumeKey, pauseKey, colourAidKey};
 constexpr int keyCount = 3;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool parseSwitch(std::string_view value, bool& on) {
     if (value == "yes") {
@@ -80,17 +68,14 @@ Comfort parseComfort(std::string_view text, std::string* complaints) {
         }
         *complaints += "line " + std::to_string(number) + ": " + problem + "; ignored";
     };
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t stop = text.find('\n', start);
-        stop = stop == std::string_view::npos ? text.size() : stop;
-        const std::string_view line = trimmed(text.substr(start, stop - start));
-        start = stop + 1;
+    std::size_t start = 0;
+    for (std::string_view line; nextTrimmedLine(text, start, line);) {
         ++number;
         if (line.empty() || line[0] == '#') {
             continue;
         }
         const std::size_t equals = line.find('=');
-        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view key = trimmedBlanks(line.substr(0, equals));
         int index = 0;
         while (index < keyCount && key != keys[index]) {
             ++index;
@@ -101,7 +86,7 @@ Comfort parseComfort(std::string_view text, std::string* complaints) {
             complain(std::string(keys[index]) + " is named again");
         } else if (equals == std::string_view::npos) {
             complain(std::string("no \"=\" after ") + keys[index]);
-        } else if (const std::string_view value = trimmed(line.substr(equals + 1));
+        } else if (const std::string_view value = trimmedBlanks(line.substr(equals + 1));
                    !takeValue(index, value, comfort)) {
             complain("\"" + std::string(value) + "\" is no value of " + keys[index] +
                      (index == 0 ? " (0 to 100)" : " (yes or no)"));

@@ -11,6 +11,10 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -64,6 +68,27 @@ std::int32_t leadingInt(std::string_view token) {
     TextScanner scanner{token};
     std::int32_t value = 0;
     return scanInt(scanner, value) ? value : 0;
+}
+
+std::string_view trimmedBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool nextTrimmedLine(std::string_view text, std::size_t& start, std::string_view& line) {
+    if (start >= text.size()) {
+        return false;
+    }
+    std::size_t stop = text.find('\n', start);
+    stop = stop == std::string_view::npos ? text.size() : stop;
+    line = trimmedBlanks(text.substr(start, stop - start));
+    start = stop + 1;
+    return true;
 }
 
 } // namespace crv

@@ -25,6 +25,14 @@ bool scanInt(TextScanner& scanner, std::int32_t& value);
 /// Moves past the next newline, or to the end when there is none.
 void skipLine(TextScanner& scanner);
 
+/// `text` without the blanks (spaces, tabs, carriage returns, vertical tabs and form feeds) at
+/// either end.
+std::string_view trimmedBlanks(std::string_view text);
+
+/// The next line of a `key = value` file from `start` on, trimmedBlanks, without its newline;
+/// moves `start` past it. False once the text is used up.
+bool nextTrimmedLine(std::string_view text, std::size_t& start, std::string_view& line);
+
 /// The integer at the start of a token as atoi reads it: white space, sign, digits, the rest
 /// ignored; 0 when there is no digit, the nearest 32-bit limit when it does not fit.
 std::int32_t leadingInt(std::string_view token);

@@ -21,7 +21,8 @@ const char* const usageText =
     "SCORE scrambled) to count the game and enter a high score. Settings, tables and counters\n"
     "live in the working directory: corvanth.cfg, swing.scr, static.scr, nrgames.dat; so do\n"
     "the replays of the last game and each mode's best: lastgame.crr, swing.crr, static.crr.\n"
-    "Keys and pad buttons are kept in controls.cfg (\"Controls...\" in the options), and\n"
+    "Keys and pad buttons are kept in controls.cfg (\"Controls...\" in the options), the\n"
+    "volume, the pause when the game's window is left and the colour aid in comfort.cfg, and\n"
     "gamepads work every dialog: D-pad or stick moves, A presses, B cancels, Start confirms;\n"
     "more pads are mapped by gamecontrollerdb.txt in $XDG_CONFIG_HOME/corvanth/.\n"
     "Qt's own options, such as -platform NAME, are taken as well.\n";

@@ -5,6 +5,8 @@
 // in its order.
 #include "common/controls/bindings.h"
 
+#include "common/text_scan.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -105,15 +107,6 @@ std::size_t skipBlanks(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t begin = skipBlanks(text, 0);
-    std::size_t end = text.size();
-    while (end > begin && isBlank(text[end - 1])) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
-}
-
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -155,9 +148,9 @@ std::string parseList(std::string_view list, ActionBinding& binding) {
         if (name == nullptr) {
             const std::size_t comma = list.find(',', pos + 1);
             return "unknown key or button \"" +
-                   std::string(trimmed(list.substr(pos, comma == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : comma - pos))) +
+                   std::string(trimmedBlanks(list.substr(pos, comma == std::string_view::npos
+                                                                  ? std::string_view::npos
+                                                                  : comma - pos))) +
                    "\"";
         }
         if (name->key == SDL_SCANCODE_UNKNOWN) {
@@ -219,17 +212,14 @@ Bindings parseLines(std::string_view text, std::vector<Complaint>& complaints) {
     int boundOnLine[actionCount] = {}; // 0 while an action holds its default
     bool named[actionCount] = {};
     int number = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t stop = text.find('\n', start);
-        stop = stop == std::string_view::npos ? text.size() : stop;
-        const std::string_view line = trimmed(text.substr(start, stop - start));
-        start = stop + 1;
+    std::size_t start = 0;
+    for (std::string_view line; nextTrimmedLine(text, start, line);) {
         ++number;
         if (line.empty() || line[0] == '#') {
             continue;
         }
         const std::size_t equals = line.find('=');
-        const std::string_view actionText = trimmed(line.substr(0, equals));
+        const std::string_view actionText = trimmedBlanks(line.substr(0, equals));
         Action action{};
         if (!actionNamed(actionText, action)) {
             complaints.push_back(

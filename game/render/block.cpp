@@ -1,6 +1,7 @@
 // Blocks: the record that places one, the queue a layer fills, and the one way they are drawn.
 #include "game/render/block.h"
 
+#include "game/render/block_symbols.h"
 #include "game/render/gl_state.h"
 #include "game/render/scene.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr unsigned litBlocks = LightingOn | DepthTestOn | CullingOn;
 constexpr unsigned litTexturedBlocks = litBlocks | TexturingOn;
+constexpr unsigned flatSymbols = DepthTestOn | CullingOn;
 
 /// Where the mesh's corners go: scaled and moved on the CPU, or as they are when a matrix
 /// does it (a scale of 1 and no offset give the mesh's own floats back exactly).
@@ -49,6 +51,20 @@ void sendTop(const Placement& at) {
     }
 }
 
+/// The symbol's triangles just above the top face, unlit.
+void sendSymbol(const Scene& scene, const Placement& at, const QueuedBlock& queued,
+                const SymbolShape& shape) {
+    const BlockRecord& block = queued.block;
+    const Color color =
+        symbolColor({block.red, block.green, block.blue}, scene.cellColors[queued.symbol]);
+    glColor3f(color.red, color.green, color.blue);
+    const float z = at.z + (meshHalfDepth + symbolLift) * at.scale;
+    for (int i = 0; i < shape.cornerCount; ++i) {
+        const SymbolCorner& corner = shape.corners[i];
+        glVertex3f(at.x + corner.x * at.scale, at.y + corner.y * at.scale, z);
+    }
+}
+
 /// Colour material tracks the current colour, and GL ignores glMaterial for what it tracks,
 /// so the colour itself must change.
 void sendColor(const BlockRecord& block) {
@@ -73,7 +89,8 @@ bool isTurned(const BlockRecord& block) {
     return block.rotationX != 0.0f || block.rotationY != 0.0f || block.rotationZ != 0.0f;
 }
 
-void drawUnderOwnMatrix(const Scene& scene, const BlockRecord& block, int textureIndex) {
+void drawUnderOwnMatrix(const Scene& scene, const QueuedBlock& queued) {
+    const BlockRecord& block = queued.block;
     glPushMatrix();
     glTranslatef(block.x, block.y, block.z);
     glRotatef(block.rotationX, 1.0f, 0.0f, 0.0f);
@@ -85,11 +102,37 @@ void drawUnderOwnMatrix(const Scene& scene, const BlockRecord& block, int textur
     glBegin(GL_TRIANGLES);
     sendLower(byMatrix);
     glEnd();
-    useTopState(scene, textureIndex);
+    useTopState(scene, queued.textureIndex);
     glBegin(GL_TRIANGLES);
     sendTop(byMatrix);
     glEnd();
+    if (const SymbolShape* shape = symbolShape(queued.symbol)) {
+        setGlState(flatSymbols);
+        glBegin(GL_TRIANGLES);
+        sendSymbol(scene, byMatrix, queued, *shape);
+        glEnd();
+    }
     glPopMatrix();
+}
+
+/// Every unturned block's symbol in one batch; nothing at all when no block has one.
+void drawSymbolsBatched(const Scene& scene, const QueuedBlock* queue, int length) {
+    bool begun = false;
+    for (int i = 0; i < length; ++i) {
+        const SymbolShape* shape = symbolShape(queue[i].symbol);
+        if (shape == nullptr || isTurned(queue[i].block)) {
+            continue;
+        }
+        if (!begun) {
+            setGlState(flatSymbols);
+            glBegin(GL_TRIANGLES);
+            begun = true;
+        }
+        sendSymbol(scene, placementOf(queue[i].block), queue[i], *shape);
+    }
+    if (begun) {
+        glEnd();
+    }
 }
 
 void drawBatched(const Scene& scene, const QueuedBlock* queue, int length) {
@@ -132,10 +175,11 @@ void drawBatched(const Scene& scene, const QueuedBlock* queue, int length) {
             }
         }
     }
+    drawSymbolsBatched(scene, queue, length);
     // The CPU cannot place a turned block the way a matrix does, to the bit.
     for (int i = 0; i < length; ++i) {
         if (isTurned(queue[i].block)) {
-            drawUnderOwnMatrix(scene, queue[i].block, queue[i].textureIndex);
+            drawUnderOwnMatrix(scene, queue[i]);
         }
     }
 }
@@ -152,7 +196,7 @@ BlockRecord withColor(BlockRecord block, Color color) {
 void drawBlocks(const Scene& scene, const QueuedBlock* queue, int length, BlockDrawing how) {
     if (how == BlockDrawing::OneByOne) {
         for (int i = 0; i < length; ++i) {
-            drawUnderOwnMatrix(scene, queue[i].block, queue[i].textureIndex);
+            drawUnderOwnMatrix(scene, queue[i]);
         }
     } else if (length > 0) {
         drawBatched(scene, queue, length);

@@ -21,10 +21,12 @@ struct BlockRecord {
     float blue;
 };
 
-/// A block to draw this frame, with its texture: 1..6 a block texture, 0 none.
+/// A block to draw this frame, with its texture (1..6 a block texture, 0 none) and its
+/// colour aid symbol (1..6 the symbol of that cell colour, 0 none).
 struct QueuedBlock {
     BlockRecord block;
     int textureIndex;
+    int symbol = 0;
 };
 
 /// The record in this colour.
@@ -38,13 +40,13 @@ enum class BlockDrawing {
     OneByOne,
 };
 
-/// Draws the queued blocks lit and depth-tested in the current matrix. Batched: every bottom
-/// and side in one batch in queue order, then the tops grouped by texture; a turned block
-/// goes under its own matrix after them. GL normalises the normals, so lighting sees the same
-/// either way.
+/// Draws the queued blocks lit and depth-tested in the current matrix, each symbol unlit on
+/// its block's top. Batched: every bottom and side in one batch in queue order, then the tops
+/// grouped by texture, then the symbols; a turned block goes under its own matrix after them.
+/// GL normalises the normals, so lighting sees the same either way.
 void drawBlocks(const Scene& scene, const QueuedBlock* queue, int length, BlockDrawing how);
 
-/// One block under its own matrix; the matrix is as before on return.
+/// One block under its own matrix, without a symbol; the matrix is as before on return.
 bool drawBlock(const Scene& scene, const BlockRecord& record, int textureIndex);
 
 } // namespace crv

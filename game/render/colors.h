@@ -5,6 +5,15 @@
 
 namespace crv {
 
+/// The colour aid's cell colours before brightness correction, in the places of
+/// baseCellColors: blue, yellow, green, magenta, light blue and red as dim as the game's own
+/// (the light lifts them), chosen so every pair stays apart under simulated protanopia,
+/// deuteranopia and tritanopia as well as for normal vision.
+constexpr Color colourAidCellColors[cellColorCount] = {
+    {0.0f, 0.0f, 0.0f},    {0.06f, 0.03f, 0.6f},  {0.62f, 0.56f, 0.13f}, {0.04f, 0.57f, 0.33f},
+    {0.54f, 0.03f, 0.38f}, {0.33f, 0.41f, 0.62f}, {0.55f, 0.0f, 0.07f},  {0.25f, 0.25f, 0.25f},
+};
+
 /// The colour table's entry for a cell value (-6..6) or a next-piece colour (1..6); anything
 /// else is entry 0, black.
 int colorIndexOf(int value);

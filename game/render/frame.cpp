@@ -18,7 +18,7 @@ constexpr float previewSpinRate = 0.5f;
 } // namespace
 
 void setUpPicture(Picture& picture, const GameSettings& settings, std::int32_t gameMode) {
-    setUpScene(picture.scene, settings, gameMode);
+    setUpScene(picture.scene, settings, gameMode, picture.colourAid);
     resetWallLayer(picture.wall);
 }
 

@@ -97,8 +97,10 @@ void queueCells(PlayfieldLayer& layer, const Scene& scene, const Game& game) {
                 color = markedCellColor(scene.cellColors[colorIndex], game.removalProgress);
             }
             const int textureIndex = textured && colorIndex <= blockTextureCount ? colorIndex : 0;
+            // A symbol would tell the colours the pause hides.
+            const int symbol = scene.colourAid && !hidden ? colorIndex : 0;
             const BlockRecord& place = scene.cellBlocks[column * rowCount + row];
-            layer.cells[layer.cellsQueued++] = {withColor(place, color), textureIndex};
+            layer.cells[layer.cellsQueued++] = {withColor(place, color), textureIndex, symbol};
         }
     }
 }

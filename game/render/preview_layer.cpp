@@ -10,7 +10,7 @@ void drawPreviewLayer(PreviewLayer& layer, const Scene& scene, const Game& game,
         const int colorIndex = colorIndexOf(game.nextPiece[k]);
         const BlockRecord block = withColor(scene.previewBlocks[k], scene.cellColors[colorIndex]);
         const bool textured = scene.settings.texturedBlocks != 0 && colorIndex <= blockTextureCount;
-        layer.blocks[k] = {block, textured ? colorIndex : 0};
+        layer.blocks[k] = {block, textured ? colorIndex : 0, scene.colourAid ? colorIndex : 0};
     }
     glPushMatrix();
     glTranslatef(0.95f, -0.15f, 1.5f);

@@ -26,8 +26,9 @@ Pixels zeroImage(int width, int height) {
 
 void fillColorTables(Scene& scene) {
     const float gamma = scene.gammaFactor;
+    const Color* cellTable = scene.colourAid ? colourAidCellColors : baseCellColors;
     for (int i = 0; i < cellColorCount; ++i) {
-        const Color& c = baseCellColors[i];
+        const Color& c = cellTable[i];
         scene.cellColors[i] = {correctBrightness(c.red, gamma), correctBrightness(c.green, gamma),
                                correctBrightness(c.blue, gamma)};
     }
@@ -96,12 +97,13 @@ void loadPanelAndBlocks(Scene& scene) {
 
 } // namespace
 
-void setUpScene(Scene& scene, const GameSettings& settings, std::int32_t gameMode) {
+void setUpScene(Scene& scene, const GameSettings& settings, std::int32_t gameMode, bool colourAid) {
     scene.settings = settings.settings;
     // A watched replay swings or not as it was recorded, whatever the file now says.
     scene.settings.gameMode = gameMode;
     scene.gammaFactor = settings.gammaFactor;
     scene.screenWidth = settings.screenWidth;
+    scene.colourAid = colourAid;
     fillColorTables(scene);
     placeBlocks(scene);
     resetGlState();

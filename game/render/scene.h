@@ -19,6 +19,7 @@ struct Scene {
     Settings settings{}; // the file's record, except gameMode: the mode whose playfield is drawn
     float gammaFactor = 0.0f; // the brightness correction of the colour tables
     int screenWidth = 0;      // 1280 moves the score column left, to fit the 5:4 view
+    bool colourAid = false;   // the aid's palette in the colour table, a symbol on each block
     Color cellColors[cellColorCount]{};
     Color panelCornerColors[panelCornerCount]{};
     BlockRecord cellBlocks[cellCount]{}; // indexed like the playfield; uncoloured
@@ -29,9 +30,10 @@ struct Scene {
     unsigned blockTextures[blockTextureCount]{}; // entry 0 is colour 1
 };
 
-/// The colour tables and block places for these settings, with the playfield of `gameMode`;
-/// then, in the current GL context, the fixed GL state and light, the font and the textures.
-/// Without a context only the tables and places are filled.
-void setUpScene(Scene& scene, const GameSettings& settings, std::int32_t gameMode);
+/// The colour tables (the colour aid's cell colours when asked for) and block places for these
+/// settings, with the playfield of `gameMode`; then, in the current GL context, the fixed GL
+/// state and light, the font and the textures. Without a context only the tables and places
+/// are filled.
+void setUpScene(Scene& scene, const GameSettings& settings, std::int32_t gameMode, bool colourAid);
 
 } // namespace crv

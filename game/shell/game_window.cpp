@@ -315,6 +315,7 @@ bool startGameWindow(GameWindow& window, WindowDriver& driver) {
     if (!openWindow(window, driver.title())) {
         return false;
     }
+    window.picture.colourAid = window.comfort.colourAid;
     setUpPicture(window.picture, window.settings, driver.gameMode(window.settings));
     openSoundCues(window.sound, window.comfort.volumePercent);
     scaleWindowToDesktop(window);

@@ -8,7 +8,12 @@ SECONDS_MEASURED=${SECONDS_MEASURED:-10}
 RUN_DIR=$(cd "${RUN_DIR:?RUN_DIR names the directory of crvmain}" && pwd)
 export RUN_DIR
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
-start_session
+# The game alone: the front end it starts at the end is not needed, nor built, here.
+[ -x "$RUN_DIR/crvmain" ] || fail "no crvmain in $RUN_DIR"
+start_x_server
+WORK_DIR=$(mktemp -d /tmp/corvanth-bench-XXXXXX)
+ln -s "$RUN_DIR"/*.tga "$RUN_DIR"/*.WAV "$WORK_DIR/"
+cd "$WORK_DIR"
 default_settings_text 1 >corvanth.cfg
 # The pause when away stays out of the way of the measurement.
 printf 'pause_when_away = no\n' >comfort.cfg
@@ -43,3 +48,6 @@ sleep 1
 measure "quit question" "$pid"
 keys_to "$game" y
 wait_process_gone crvmain
+for pid in $(session_pids corvanth); do
+    kill "$pid"
+done

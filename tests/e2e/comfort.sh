@@ -13,10 +13,6 @@ message_shown() {
 message_gone() {
     (( $(message_pixels "$1") < 20 )) && (( $(message_pixels "$1") < 20 ))
 }
-window_is() {
-    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
-    [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
-}
 # Escape and Y end the game; the front end it starts is ended too.
 quit_game() {
     keys_to "$1" Escape y
@@ -42,12 +38,7 @@ window_is "$game" 640 480 || fail "the game window is ${WIDTH}x$HEIGHT on a 1x d
 quit_game "$game"
 
 step "under a window manager, a minimised game is paused"
-openbox >>"$WORK_DIR/programs.log" 2>&1 &
-HELPER_PIDS+=($!)
-window_manager_runs() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
-}
-wait_until 10 window_manager_runs || fail "openbox did not start"
+start_window_manager
 "$RUN_DIR/crvmain" >>"$WORK_DIR/programs.log" 2>&1 &
 game=$(wait_program_window crvmain "$WINDOW_TITLE")
 focus_window "$game"

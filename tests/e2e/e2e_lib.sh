@@ -139,6 +139,22 @@ start_weston() {
     [ "$X" = 0 ] && [ "$Y" = 0 ] || fail "weston's output is at $X,$Y, not at the screen's origin"
 }
 
+# Starts openbox on the test's X server and waits until it announces itself on the root.
+start_window_manager() {
+    openbox >>"$WORK_DIR/programs.log" 2>&1 &
+    HELPER_PIDS+=($!)
+    wait_until 10 window_manager_runs || fail "openbox did not start"
+}
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
+
+# Succeeds when the window is exactly this wide and high; leaves WIDTH and HEIGHT set.
+window_is() {
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+    [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
+}
+
 # Prints the X window that shows weston's output.
 weston_window() {
     xdotool search --class "^Weston Compositor\$" 2>/dev/null | head -n 1 | grep .

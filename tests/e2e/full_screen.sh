@@ -56,20 +56,11 @@ check_full_screen() {
     wait_process_gone corvanth
 }
 
-window_is() {
-    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
-    [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
-}
 
 step "a bare X server: the game sizes its window to the screen itself"
 check_full_screen bare
 
 step "under a window manager"
-openbox >>"$WORK_DIR/programs.log" 2>&1 &
-HELPER_PIDS+=($!)
-window_manager_runs() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
-}
-wait_until 10 window_manager_runs || fail "openbox did not start"
+start_window_manager
 check_full_screen managed
 echo "PASS"

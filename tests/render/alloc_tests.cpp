@@ -17,6 +17,7 @@ TEST_F(SceneTest, DrawingFramesAllocatesNothing) {
     settings.backgroundPicture = 1;
     settings.antialiasedLines = 1;
     auto picture = makePicture(settings);
+    auto aided = makePicture(settings, settings.gameMode, true); // symbols on every block
     for (int column = 0; column < crv::columnCount; ++column) {
         for (int row = 4; row < crv::rowCount; ++row) {
             game.playfield.at(column, row) =
@@ -35,6 +36,7 @@ TEST_F(SceneTest, DrawingFramesAllocatesNothing) {
             for (int i = 0; i < 3; ++i) {
                 game.removalProgress = static_cast<float>(i);
                 drawFrame(*picture, game, 59.6f);
+                drawFrame(*aided, game, 59.6f);
             }
         }
         if (round == 1) { // the first round lets the GL build what it keeps

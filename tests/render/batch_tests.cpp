@@ -121,4 +121,51 @@ TEST_F(SceneTest, RaisedAndTurnedBlocksInTheQueueDrawWhereOneByOneDrawsThem) {
     }
 }
 
+TEST_F(SceneTest, BatchedSymbolsOfTheColourAidDrawWhereOneByOneDrawsThem) {
+    writePatternImages();
+    const struct {
+        std::int32_t state;
+        float progress;
+    } states[] = {{crv::Playing, 0.0f}, {crv::Removing, 1.0f}, {crv::Paused, 0.0f}};
+    for (int textured = 0; textured <= 1; ++textured) {
+        crv::Settings settings = crv::gameDefaultSettings;
+        settings.texturedBlocks = textured;
+        settings.texturedPlayfield = textured;
+        auto slow = makePicture(settings, 1, true);
+        auto fast = makePicture(settings, 1, true);
+        slow->blockDrawing = crv::BlockDrawing::OneByOne;
+        game.gameState = crv::Playing;
+        drawAndRead(*fast); // the light's first direction, as above
+        fast->playfield.swingClock = slow->playfield.swingClock;
+        fast->preview.spin = slow->preview.spin;
+        game.swingAmplitude[0] = 25.0f;
+        game.swingAmplitude[1] = 30.0f;
+        game.swingAmplitude[2] = 35.0f;
+        game.frameTime = 37.0f;
+        for (const auto& s : states) {
+            fill(game, true);
+            game.gameState = s.state;
+            game.removalProgress = s.progress;
+            const Difference d = compare(drawAndRead(*slow), drawAndRead(*fast));
+            const int total = viewWidth * viewHeight;
+            EXPECT_LE(d.pixels, total / 1000) << "textured " << textured << " state " << s.state;
+            EXPECT_LE(d.flipped, total / 20000) << "textured " << textured << " state " << s.state;
+        }
+    }
+
+    // A turned block carries its symbol under its own matrix.
+    auto picture = makePicture(crv::testing::plainSettings(), 0, true);
+    const crv::BlockRecord turned{0.3f, 0.0f, 0.0f, 0.0f, 30.0f, 0.0f, 20.0f, 0.6f, 0.2f, 0.2f};
+    auto draw = [&](int symbol, crv::BlockDrawing how) {
+        const crv::QueuedBlock queue[] = {{turned, 0, symbol}};
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        crv::drawBlocks(picture->scene, queue, 1, how);
+        return readPixels();
+    };
+    const auto bare = draw(0, crv::BlockDrawing::Batched);
+    const auto marked = draw(4, crv::BlockDrawing::Batched);
+    EXPECT_GT(compare(bare, marked).flipped, 100) << "the cross shows";
+    EXPECT_EQ(compare(marked, draw(4, crv::BlockDrawing::OneByOne)).pixels, 0);
+}
+
 } // namespace

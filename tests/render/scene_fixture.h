@@ -52,9 +52,11 @@ class SceneTest : public GlTest {
     }
 
     /// A picture set up now, in this directory, from this record as the game reads it,
-    /// drawing the playfield of `gameMode`.
-    std::unique_ptr<Picture> makePicture(const Settings& settings, std::int32_t gameMode) {
+    /// drawing the playfield of `gameMode`, with the colour aid when asked.
+    std::unique_ptr<Picture> makePicture(const Settings& settings, std::int32_t gameMode,
+                                         bool colourAid = false) {
         auto picture = std::make_unique<Picture>();
+        picture->colourAid = colourAid;
         setUpPicture(*picture, deriveGameSettings(settings), gameMode);
         return picture;
     }
