@@ -14,10 +14,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTreeWidget>
+#include <QTableWidgetItem>
 
 #include <algorithm>
-#include <memory>
+#include <iterator>
 #include <utility>
 
 namespace crv {
@@ -35,6 +35,7 @@ constexpr ScoreColumn scoreColumns[] = {
     {"Name", Qt::AlignLeft, 137},
     {"Score", Qt::AlignRight, 64},
 };
+constexpr int scoreColumnCount = int(std::size(scoreColumns));
 constexpr int nameColumn = 1;
 // A name column wider than this would push the dialog off small screens; longer names elide.
 constexpr int maxNameColumnWidth = 2 * 137;
@@ -80,7 +81,7 @@ class ScoreCellDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-void fillScoreList(ScoreTable& table, QTreeWidget* list) {
+void fillScoreList(ScoreTable& table, ScoreTableWidget* list) {
     sortScoreTable(table);
     QVector<ScoreListRow> rows;
     for (int i = 0; i < scoreRowCount; ++i) {
@@ -91,44 +92,46 @@ void fillScoreList(ScoreTable& table, QTreeWidget* list) {
     showScoreRows(list, rows, scoreRowCount);
 }
 
-void showScoreRows(QTreeWidget* list, const QVector<ScoreListRow>& rows, int shownRows) {
-    list->clear();
-    list->setColumnCount(3);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
+void showScoreRows(ScoreTableWidget* list, const QVector<ScoreListRow>& rows, int shownRows) {
+    list->setRowCount(0); // a new table: nothing selected, no current row
+    list->setColumnCount(scoreColumnCount);
+    list->setRowCount(int(rows.size()));
     if (!dynamic_cast<ScoreCellDelegate*>(list->itemDelegate())) {
         list->setItemDelegate(new ScoreCellDelegate(list));
     }
-    QStringList headings;
-    for (const ScoreColumn& column : scoreColumns) {
-        headings << QString::fromLatin1(column.heading);
-    }
-    list->setHeaderLabels(headings);
-    for (int c = 0; c < 3; ++c) {
-        list->headerItem()->setTextAlignment(c, scoreColumns[c].alignment | Qt::AlignVCenter);
+    for (int c = 0; c < scoreColumnCount; ++c) {
+        auto* heading = new QTableWidgetItem(QString::fromLatin1(scoreColumns[c].heading));
+        heading->setTextAlignment(scoreColumns[c].alignment | Qt::AlignVCenter);
+        list->setHorizontalHeaderItem(c, heading);
     }
 
-    for (const ScoreListRow& row : rows) {
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(0, row.place);
-        item->setText(1, row.name);
-        item->setText(2, row.score);
-        item->setData(0, Qt::UserRole, row.data);
+    for (int r = 0; r < rows.size(); ++r) {
+        const ScoreListRow& row = rows[r];
+        const QString texts[scoreColumnCount] = {row.place, row.name, row.score};
+        for (int c = 0; c < scoreColumnCount; ++c) {
+            auto* cell = new QTableWidgetItem(texts[c]);
+            // Selectable, never editable: not even a screen reader's "set text" changes a score.
+            cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            cell->setTextAlignment(scoreColumns[c].alignment | Qt::AlignVCenter);
+            list->setItem(r, c, cell);
+        }
+        list->item(r, 0)->setData(Qt::UserRole, row.data);
         // Qt takes a tooltip that looks like markup as rich text, so a name is escaped and
         // wrapped as rich text with its blanks kept; the tooltip then shows exactly the name.
-        const QString tip = item->text(1).toHtmlEscaped();
-        item->setToolTip(1, QStringLiteral("<p style='white-space:pre'>%1</p>").arg(tip));
-        for (int c = 0; c < 3; ++c) {
-            item->setTextAlignment(c, scoreColumns[c].alignment | Qt::AlignVCenter);
-        }
+        const QString tip = row.name.toHtmlEscaped();
+        list->item(r, nameColumn)
+            ->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(tip));
+        // The hidden row header still reaches a screen reader as the row's header: the place.
+        list->setVerticalHeaderItem(r, new QTableWidgetItem(row.place));
     }
 
     // The classic widths, widened to the font so no heading, place or score is cut.
-    // QTreeView hides the size hints that its base class offers.
+    // QTableView hides the size hints that its base class offers.
     const QAbstractItemView* view = list;
+    QHeaderView* header = list->horizontalHeader();
     int listWidth = 2 * list->frameWidth();
-    for (int c = 0; c < 3; ++c) {
-        const int needed = std::max(list->header()->sectionSizeHint(c), view->sizeHintForColumn(c));
+    for (int c = 0; c < scoreColumnCount; ++c) {
+        const int needed = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
         int width = std::max(scoreColumns[c].width, needed);
         if (c == nameColumn) {
             width = std::min(width, maxNameColumnWidth);
@@ -137,22 +140,26 @@ void showScoreRows(QTreeWidget* list, const QVector<ScoreListRow>& rows, int sho
         listWidth += width;
     }
     // The name takes whatever width the group box gives beyond that.
-    list->header()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
-    list->header()->setMinimumSectionSize(0);
+    header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    header->setMinimumSectionSize(0);
     // More rows than shown scroll, and the scroll bar takes its width beside the columns.
     if (rows.size() > shownRows) {
         listWidth += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     }
-    // `shownRows` rows and all three columns show without scrolling; an empty list measures a
-    // row that it holds for a moment.
-    std::unique_ptr<QTreeWidgetItem> probe;
+    // Every row as high as the first needs, `shownRows` of them and all three columns showing
+    // without scrolling; an empty list measures a row that it holds for a moment.
     if (rows.isEmpty()) {
-        probe = std::make_unique<QTreeWidgetItem>(list, QStringList{QStringLiteral("0")});
+        list->setRowCount(1);
+        list->setItem(0, 0, new QTableWidgetItem(QStringLiteral("0")));
     }
     const int rowHeight = view->sizeHintForRow(0);
-    probe.reset();
+    if (rows.isEmpty()) {
+        list->setRowCount(0);
+    }
+    list->verticalHeader()->setMinimumSectionSize(0);
+    list->verticalHeader()->setDefaultSectionSize(rowHeight);
     const int listHeight =
-        2 * list->frameWidth() + list->header()->sizeHint().height() + shownRows * rowHeight;
+        2 * list->frameWidth() + header->sizeHint().height() + shownRows * rowHeight;
     list->setMinimumSize(listWidth, listHeight);
 }
 

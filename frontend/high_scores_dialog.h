@@ -3,14 +3,13 @@
 #pragma once
 
 #include "common/score_table.h"
+#include "frontend/score_table_widget.h"
 #include "ui_high_scores_dialog.h"
 
 #include <QDialog>
 #include <QString>
 #include <QVariant>
 #include <QVector>
-
-class QTreeWidget;
 
 namespace crv {
 
@@ -46,7 +45,7 @@ class HighScoresDialog : public QDialog {
 };
 
 /// Sorts the table in place and shows it in the list: place, name, score.
-void fillScoreList(ScoreTable& table, QTreeWidget* list);
+void fillScoreList(ScoreTable& table, ScoreTableWidget* list);
 
 /// A row as a score list shows it, each cell plain text; `data` goes with the row, unshown.
 struct ScoreListRow {
@@ -58,6 +57,6 @@ struct ScoreListRow {
 
 /// Shows `rows` in the list as "Highscores" does (place, name, score, the name column taking
 /// the room left), sized to show `shownRows` rows; more rows scroll.
-void showScoreRows(QTreeWidget* list, const QVector<ScoreListRow>& rows, int shownRows);
+void showScoreRows(ScoreTableWidget* list, const QVector<ScoreListRow>& rows, int shownRows);
 
 } // namespace crv

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QStackedWidget>
 #include <QTemporaryFile>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -58,7 +57,7 @@ OnlineScoresDialog::OnlineScoresDialog(const QString& gameDirectory, const QStri
 
     for (ModeView& view : m_views) {
         showScoreRows(view.list, {}, shownTableRows);
-        connect(view.list, &QTreeWidget::itemSelectionChanged, this,
+        connect(view.list, &QTableWidget::itemSelectionChanged, this,
                 &OnlineScoresDialog::updateWatchButtons);
         connect(view.watchButton, &QPushButton::clicked, this, [this, &view] { watch(view); });
     }
@@ -89,7 +88,7 @@ void OnlineScoresDialog::reload() {
     for (ModeView& view : m_views) {
         view.entries.clear();
         view.loaded = false;
-        view.list->clear();
+        view.list->setRowCount(0);
     }
     showPlayerLine();
     updateWatchButtons();
@@ -168,17 +167,17 @@ void OnlineScoresDialog::showPlayerLine() {
 void OnlineScoresDialog::updateWatchButtons() {
     for (ModeView& view : m_views) {
         view.watchButton->setEnabled(!m_downloading && !m_watching &&
-                                     !view.list->selectedItems().isEmpty());
+                                     !view.list->selectionModel()->selectedRows().isEmpty());
     }
 }
 
 void OnlineScoresDialog::watch(const ModeView& view) {
-    const QList<QTreeWidgetItem*> selected = view.list->selectedItems();
+    const QModelIndexList selected = view.list->selectionModel()->selectedRows();
     const QString server = m_ui.serverEdit->text().trimmed();
     if (selected.isEmpty() || m_downloading || m_watching) {
         return;
     }
-    const qint64 id = selected.first()->data(0, Qt::UserRole).value<qint64>();
+    const qint64 id = selected.first().data(Qt::UserRole).value<qint64>();
     m_downloading = true;
     updateWatchButtons();
     showMessage(tr("Fetching the game..."));

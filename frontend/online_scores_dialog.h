@@ -4,6 +4,7 @@
 
 #include "common/online_settings.h"
 #include "frontend/online_client.h"
+#include "frontend/score_table_widget.h"
 #include "ui_online_scores_dialog.h"
 
 #include <QDialog>
@@ -13,7 +14,6 @@
 #include <memory>
 
 class QStackedWidget;
-class QTreeWidget;
 
 namespace crv {
 
@@ -39,7 +39,7 @@ class OnlineScoresDialog : public QDialog {
     /// A mode's table and the controls that show it.
     struct ModeView {
         const char* mode = ""; // as the server names it
-        QTreeWidget* list = nullptr;
+        ScoreTableWidget* list = nullptr;
         QStackedWidget* stack = nullptr;
         QLabel* status = nullptr;
         QPushButton* watchButton = nullptr;

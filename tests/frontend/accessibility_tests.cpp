@@ -115,8 +115,7 @@ class AccessibilityTests : public QObject {
             QWidget* list = control<QWidget>(*dialog, shown.name);
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
             QVERIFY(face != nullptr);
-            QVERIFY2(face->role() == QAccessible::Table || face->role() == QAccessible::Tree,
-                     shown.name);
+            QVERIFY2(face->role() == QAccessible::Table, shown.name);
             QAccessibleTableInterface* table = face->tableInterface();
             QVERIFY2(table != nullptr, shown.name);
             QCOMPARE(table->rowCount(), shown.rows);

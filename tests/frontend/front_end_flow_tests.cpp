@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <string>
@@ -67,10 +67,10 @@ class FrontEndFlowTests : public QObject {
             }
             if (type == "crv::HighScoresDialog") {
                 const auto* list =
-                    modal->findChild<QTreeWidget*>(swinging ? "swingingList" : "staticList");
-                for (int i = 0; i < list->topLevelItemCount(); ++i) {
-                    const QTreeWidgetItem* item = list->topLevelItem(i);
-                    shownRows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+                    modal->findChild<QTableWidget*>(swinging ? "swingingList" : "staticList");
+                for (int i = 0; i < list->rowCount(); ++i) {
+                    shownRows << list->item(i, 0)->text() + '|' + list->item(i, 1)->text() + '|' +
+                                     list->item(i, 2)->text();
                 }
                 shownCount =
                     modal->findChild<QLineEdit*>(swinging ? "swingingCountEdit" : "staticCountEdit")

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -26,11 +26,11 @@ namespace {
 
 /// A list's rows as "place|name|score".
 QStringList rowsOf(const QWidget& dialog, const char* name) {
-    const QTreeWidget* list = control<QTreeWidget>(dialog, name);
+    const QTableWidget* list = control<QTableWidget>(dialog, name);
     QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+    for (int i = 0; i < list->rowCount(); ++i) {
+        rows << list->item(i, 0)->text() + '|' + list->item(i, 1)->text() + '|' +
+                    list->item(i, 2)->text();
     }
     return rows;
 }
@@ -247,8 +247,8 @@ class OnlineScoresDialogTests : public QObject {
             // Watching: the game gets the downloaded replay, removed once the game is back.
             auto* watch = control<QPushButton>(dialog, "swingingWatchButton");
             QVERIFY(!watch->isEnabled());
-            auto* list = control<QTreeWidget>(dialog, "swingingList");
-            list->setCurrentItem(list->topLevelItem(0));
+            auto* list = control<QTableWidget>(dialog, "swingingList");
+            list->setCurrentCell(0, 0);
             QVERIFY(watch->isEnabled());
             watch->click();
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists("watched.crr") && watch->isEnabled(), 10000);

@@ -22,7 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -349,16 +349,31 @@ class PadNavigationTests : public QObject {
         QString shownName;
         for (Step step : {
                  goTo(pad, "doneKey"),
-                 press(pad, SDL_CONTROLLER_BUTTON_A, "done",
-                       [&] {
+                 press(
+                     pad, SDL_CONTROLLER_BUTTON_A, "done",
+                     [&] {
+                         const auto* tables = modal<HighScoresDialog>();
+                         if (tables != nullptr) {
+                             shownName =
+                                 tables->findChild<QTableWidget*>("staticList")->item(0, 1)->text();
+                         }
+                         return tables != nullptr;
+                     }),
+                 // A score table takes up and down for its rows, and is left sideways and by
+                 // the shoulder buttons, as a list is.
+                 goTo(pad, "swingingList"),
+                 press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down a row",
+                       [] {
                            const auto* tables = modal<HighScoresDialog>();
-                           if (tables != nullptr) {
-                               shownName = tables->findChild<QTreeWidget*>("staticList")
-                                               ->topLevelItem(0)
-                                               ->text(1);
-                           }
-                           return tables != nullptr;
+                           const auto* list =
+                               tables ? tables->findChild<QTableWidget*>("swingingList") : nullptr;
+                           return list != nullptr && focusName() == "swingingList" &&
+                                  list->currentRow() == 1;
                        }),
+                 press(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "on to the static table",
+                       tablesFocus("staticList")),
+                 press(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "on past its watch button",
+                       tablesFocus("lastGameWatchButton")),
                  goTo(pad, "lastGameWatchButton"),
                  press(pad, SDL_CONTROLLER_BUTTON_A, "watch the last game",
                        [] { return readText("crvmain.ran").has_value(); }),

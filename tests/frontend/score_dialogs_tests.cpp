@@ -3,6 +3,7 @@
 #include "common/score_table.h"
 #include "frontend/high_scores_dialog.h"
 #include "frontend/name_entry_dialog.h"
+#include "frontend/score_table_widget.h"
 #include "frontend_test_support.h"
 
 #include <QClipboard>
@@ -11,9 +12,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include <cstring>
@@ -23,11 +24,11 @@ using namespace crv;
 namespace {
 
 /// A list's rows as "place|name|score".
-QStringList rowsOf(const QTreeWidget* list) {
+QStringList rowsOf(const QTableWidget* list) {
     QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+    for (int i = 0; i < list->rowCount(); ++i) {
+        rows << list->item(i, 0)->text() + '|' + list->item(i, 1)->text() + '|' +
+                    list->item(i, 2)->text();
     }
     return rows;
 }
@@ -90,16 +91,14 @@ class ScoreDialogsTests : public QObject {
     void noFilesShowTwoFreshTablesAndEscapeWritesNothing() {
         HighScoresDialog dialog(QString{});
         for (const char* name : {"swingingList", "staticList"}) {
-            const QTreeWidget* list = control<QTreeWidget>(dialog, name);
+            const QTableWidget* list = control<QTableWidget>(dialog, name);
             QCOMPARE(rowsOf(list), freshRows());
-            const QTreeWidgetItem* header = list->headerItem();
-            QCOMPARE(header->text(0), QStringLiteral("Place"));
-            QCOMPARE(header->text(1), QStringLiteral("Name"));
-            QCOMPARE(header->text(2), QStringLiteral("Score"));
-            const QTreeWidgetItem* row = list->topLevelItem(0);
-            QVERIFY(row->textAlignment(0) & Qt::AlignRight);
-            QVERIFY(row->textAlignment(1) & Qt::AlignLeft);
-            QVERIFY(row->textAlignment(2) & Qt::AlignRight);
+            QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Place"));
+            QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+            QCOMPARE(list->horizontalHeaderItem(2)->text(), QStringLiteral("Score"));
+            QVERIFY(list->item(0, 0)->textAlignment() & Qt::AlignRight);
+            QVERIFY(list->item(0, 1)->textAlignment() & Qt::AlignLeft);
+            QVERIFY(list->item(0, 2)->textAlignment() & Qt::AlignRight);
         }
         QCOMPARE(control<QLineEdit>(dialog, "swingingCountEdit")->text(), QStringLiteral("0"));
         QCOMPARE(control<QLineEdit>(dialog, "staticCountEdit")->text(), QStringLiteral("0"));
@@ -108,6 +107,44 @@ class ScoreDialogsTests : public QObject {
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(QDir().entryList(QDir::Files), QStringList{});
+    }
+
+    // Each table shows its fifteen rows without scrolling and keeps a list's keys: the row,
+    // selected whole, moves up and down and to either end, Left and Right go from cell to cell
+    // for a screen reader, Tab leaves the table, and no key edits a cell.
+    void tablesShowEveryRowAndMoveAsAList() {
+        HighScoresDialog dialog(QString{});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* list = control<QTableWidget>(dialog, "swingingList");
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+        const QRect lastRow = list->visualRect(list->model()->index(scoreRowCount - 1, 2));
+        QVERIFY(list->viewport()->rect().contains(lastRow));
+
+        list->setFocus(Qt::TabFocusReason);
+        const struct {
+            Qt::Key key;
+            int row;
+            int column;
+        } steps[] = {
+            {Qt::Key_Down, 1, 0}, {Qt::Key_End, 14, 0}, {Qt::Key_Up, 13, 0}, {Qt::Key_Right, 13, 1},
+            {Qt::Key_Home, 0, 1}, {Qt::Key_Left, 0, 0}, {Qt::Key_F2, 0, 0},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(list, step.key);
+            QCOMPARE(list->currentRow(), step.row);
+            QCOMPARE(list->currentColumn(), step.column);
+            const QModelIndexList selected = list->selectionModel()->selectedRows();
+            QCOMPARE(selected.size(), 1);
+            QCOMPARE(selected[0].row(), step.row);
+            QCOMPARE(dialog.focusWidget(), list); // an editor would have taken the focus
+        }
+        const QRect name = list->visualRect(list->model()->index(0, 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, name.center());
+        QCOMPARE(dialog.focusWidget(), list);
+        QCOMPARE(rowsOf(list), freshRows());
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(dialog.focusWidget() != list);
     }
 
     void okWritesBothTablesSorted() {
@@ -122,10 +159,10 @@ class ScoreDialogsTests : public QObject {
         writeText("nrgames.dat", bytes(formatGamesPlayed({3, 5})));
 
         HighScoresDialog dialog(QString{});
-        const QStringList swingRows = rowsOf(control<QTreeWidget>(dialog, "swingingList"));
+        const QStringList swingRows = rowsOf(control<QTableWidget>(dialog, "swingingList"));
         QCOMPARE(swingRows.at(1), QStringLiteral("2|Bea Two Words|9700"));
         QCOMPARE(swingRows.at(14), QStringLiteral("15|Zelmorath|3500"));
-        const QStringList staticRows = rowsOf(control<QTreeWidget>(dialog, "staticList"));
+        const QStringList staticRows = rowsOf(control<QTableWidget>(dialog, "staticList"));
         QCOMPARE(staticRows.at(0), QStringLiteral("1|Zelmorath|9500"));
         QCOMPARE(staticRows.at(14), QStringLiteral("15|Low|-250"));
         QCOMPARE(control<QLineEdit>(dialog, "swingingCountEdit")->text(), QStringLiteral("3"));
@@ -253,7 +290,7 @@ class ScoreDialogsTests : public QObject {
     void cjkNamesShowWithRealGlyphs() {
         const QString name = QStringLiteral("王小明 やまだ カナ 김민준");
         NameEntryDialog dialog(5000);
-        QTreeWidget list;
+        ScoreTableWidget list;
         const struct {
             const char* where;
             QFont font;
@@ -291,11 +328,11 @@ class ScoreDialogsTests : public QObject {
         ScoreTable table = freshScoreTable();
         setRowName(table.rows[0], name.toStdString());
         table.rows[0].score = 99999; // first after sorting
-        QTreeWidget list;
+        ScoreTableWidget list;
         fillScoreList(table, &list);
-        const QTreeWidgetItem* row = list.topLevelItem(0);
-        QCOMPARE(row->text(1), name);
-        const QString tip = row->toolTip(1);
+        const QTableWidgetItem* cell = list.item(0, 1);
+        QCOMPARE(cell->text(), name);
+        const QString tip = cell->toolTip();
         QVERIFY(Qt::mightBeRichText(tip));
         QTextDocument shown;
         shown.setHtml(tip);
