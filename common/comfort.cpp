@@ -69,11 +69,7 @@ Comfort parseComfort(std::string_view text, std::string* complaints) {
         *complaints += "line " + std::to_string(number) + ": " + problem + "; ignored";
     };
     std::size_t start = 0;
-    for (std::string_view line; nextTrimmedLine(text, start, line);) {
-        ++number;
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
+    for (std::string_view line; nextSettingLine(text, start, number, line);) {
         const std::size_t equals = line.find('=');
         const std::string_view key = trimmedBlanks(line.substr(0, equals));
         int index = 0;

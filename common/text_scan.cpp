@@ -80,15 +80,19 @@ std::string_view trimmedBlanks(std::string_view text) {
     return text;
 }
 
-bool nextTrimmedLine(std::string_view text, std::size_t& start, std::string_view& line) {
-    if (start >= text.size()) {
-        return false;
+bool nextSettingLine(std::string_view text, std::size_t& start, int& number,
+                     std::string_view& line) {
+    while (start < text.size()) {
+        std::size_t stop = text.find('\n', start);
+        stop = stop == std::string_view::npos ? text.size() : stop;
+        line = trimmedBlanks(text.substr(start, stop - start));
+        start = stop + 1;
+        ++number;
+        if (!line.empty() && line[0] != '#') {
+            return true;
+        }
     }
-    std::size_t stop = text.find('\n', start);
-    stop = stop == std::string_view::npos ? text.size() : stop;
-    line = trimmedBlanks(text.substr(start, stop - start));
-    start = stop + 1;
-    return true;
+    return false;
 }
 
 } // namespace crv

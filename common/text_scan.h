@@ -29,9 +29,11 @@ void skipLine(TextScanner& scanner);
 /// either end.
 std::string_view trimmedBlanks(std::string_view text);
 
-/// The next line of a `key = value` file from `start` on, trimmedBlanks, without its newline;
-/// moves `start` past it. False once the text is used up.
-bool nextTrimmedLine(std::string_view text, std::size_t& start, std::string_view& line);
+/// The next line of a `key = value` file from `start` on that is neither blank nor a comment
+/// ("#" first), trimmedBlanks, without its newline; moves `start` past it and counts every line
+/// passed in `number`, which is then the line's number. False once the text is used up.
+bool nextSettingLine(std::string_view text, std::size_t& start, int& number,
+                     std::string_view& line);
 
 /// The integer at the start of a token as atoi reads it: white space, sign, digits, the rest
 /// ignored; 0 when there is no digit, the nearest 32-bit limit when it does not fit.

@@ -213,11 +213,7 @@ Bindings parseLines(std::string_view text, std::vector<Complaint>& complaints) {
     bool named[actionCount] = {};
     int number = 0;
     std::size_t start = 0;
-    for (std::string_view line; nextTrimmedLine(text, start, line);) {
-        ++number;
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
+    for (std::string_view line; nextSettingLine(text, start, number, line);) {
         const std::size_t equals = line.find('=');
         const std::string_view actionText = trimmedBlanks(line.substr(0, equals));
         Action action{};
