@@ -124,10 +124,18 @@ class AccessibilityTests : public QObject {
             for (int column = 0; shown.rows > 0 && column < scoreHeadings.size(); ++column) {
                 QAccessibleInterface* cell = table->cellAt(0, column);
                 QVERIFY(cell != nullptr && cell->tableCellInterface() != nullptr);
+                // Qt makes the header cells for the caller and registers them nowhere: only its
+                // cache may delete an interface, so they go through it.
                 const QList<QAccessibleInterface*> headers =
                     cell->tableCellInterface()->columnHeaderCells();
+                const QString heading =
+                    headers.size() == 1 ? headers[0]->text(QAccessible::Name) : QString();
+                for (QAccessibleInterface* header : headers) {
+                    QAccessible::deleteAccessibleInterface(
+                        QAccessible::registerAccessibleInterface(header));
+                }
                 QCOMPARE(headers.size(), 1);
-                QCOMPARE(headers[0]->text(QAccessible::Name), scoreHeadings[column]);
+                QCOMPARE(heading, scoreHeadings[column]);
             }
             if (shown.rows > 0) {
                 QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("Zelmorath"));
