@@ -20,6 +20,7 @@ void prepareSharedFiles() {
         settingsFileName,      swingScoreFileName,     staticScoreFileName,
         gamesPlayedFileName,   lastGameReplayFileName, bestReplayFileName(1),
         bestReplayFileName(0), onlineSettingsFileName, comfortFileName,
+        controlsFileName,
     };
     for (const char* fileName : sharedFiles) {
         removeStrayTemporaries(fileName);

@@ -11,6 +11,9 @@
 namespace crv {
 
 constexpr char settingsFileName[] = "corvanth.cfg";
+/// The player's keys and buttons, which the controls library reads and writes; named here so
+/// that both programs' start-up clears a killed save's temporaries of it, as of the others.
+constexpr const char* controlsFileName = "controls.cfg";
 /// Ten integers take under 120 bytes; a file far longer is damaged, never read whole.
 constexpr std::size_t settingsFileBytesMax = 4096;
 

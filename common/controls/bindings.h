@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/file_io.h"
+#include "common/settings.h"
 
 #include <SDL.h>
 
@@ -17,7 +18,6 @@
 
 namespace crv {
 
-constexpr const char* controlsFileName = "controls.cfg";
 /// Eleven lines of two keys and a button take under 1 KB; a file far longer is damaged.
 constexpr std::size_t controlsFileBytesMax = 4096;
 

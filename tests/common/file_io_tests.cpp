@@ -160,6 +160,7 @@ TEST_F(ReplaceFile, StartRemovesOnlyThisUsersOldTemporariesOfSharedFiles) {
         {".lastgame.crr.abcdef", true, false, true},      // the game's replay
         {".online.cfg.fedcba", true, false, true},        // the player's key
         {".comfort.cfg.0a0b0c", true, false, true},       // the comfort options
+        {".controls.cfg.d0d0d0", true, false, true},      // the keys and buttons
         {"shared/.static.scr.123456", true, false, true}, // beside the file a link points at
         {".swing.scr.0f0f0f", false, false, false},       // a save that may still run
         {".corvanth.cfg.123abc", true, true, false},      // another user's
