@@ -17,8 +17,9 @@ constexpr float previewSpinRate = 0.5f;
 
 } // namespace
 
-void setUpPicture(Picture& picture, const GameSettings& settings, std::int32_t gameMode) {
-    setUpScene(picture.scene, settings, gameMode, picture.colourAid);
+void setUpPicture(Picture& picture, const GameSettings& settings, std::int32_t gameMode,
+                  bool colourAid) {
+    setUpScene(picture.scene, settings, gameMode, colourAid);
     resetWallLayer(picture.wall);
 }
 

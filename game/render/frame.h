@@ -20,14 +20,13 @@ struct Picture {
     PlayfieldLayer playfield;
     PreviewLayer preview;
     BlockDrawing blockDrawing = BlockDrawing::Batched;
-    /// A palette for every eye and a symbol on each colour's blocks; read by setUpPicture.
-    bool colourAid = false;
 };
 
 /// Sets up the scene in the current GL context and starts every layer afresh; the playfield
 /// is drawn as `gameMode` has it (a watched replay's recorded mode, not the file's), with the
-/// colour aid when the picture's `colourAid` is set.
-void setUpPicture(Picture& picture, const GameSettings& settings, std::int32_t gameMode);
+/// colour aid's palette and symbols when `colourAid` is set.
+void setUpPicture(Picture& picture, const GameSettings& settings, std::int32_t gameMode,
+                  bool colourAid = false);
 
 /// Draws the whole picture of the current state into the back buffer under the view set by
 /// resizeView, and advances the picture's clocks by the last frameTime. Reads the game, never

@@ -315,8 +315,8 @@ bool startGameWindow(GameWindow& window, WindowDriver& driver) {
     if (!openWindow(window, driver.title())) {
         return false;
     }
-    window.picture.colourAid = window.comfort.colourAid;
-    setUpPicture(window.picture, window.settings, driver.gameMode(window.settings));
+    setUpPicture(window.picture, window.settings, driver.gameMode(window.settings),
+                 window.comfort.colourAid);
     openSoundCues(window.sound, window.comfort.volumePercent);
     scaleWindowToDesktop(window);
     fitWindowToDesktop(window);

@@ -56,8 +56,7 @@ class SceneTest : public GlTest {
     std::unique_ptr<Picture> makePicture(const Settings& settings, std::int32_t gameMode,
                                          bool colourAid = false) {
         auto picture = std::make_unique<Picture>();
-        picture->colourAid = colourAid;
-        setUpPicture(*picture, deriveGameSettings(settings), gameMode);
+        setUpPicture(*picture, deriveGameSettings(settings), gameMode, colourAid);
         return picture;
     }
 

@@ -9,15 +9,16 @@
 #include "game/render/view.h"
 #include "game/rules/game.h"
 #include "game/shell/gl_window.h"
+#include "tools/datagen/png_writer.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,29 +95,24 @@ void fillGame(crv::Game& game, const Shot& shot) {
     game.frameTime = 0.0f; // the clocks stay where they are set
 }
 
+/// The back buffer's rows (bottom up, 3 bytes a pixel) as a PNG file, by crvdata's encoder.
 bool writePng(const std::string& path, int width, int height,
               const std::vector<std::uint8_t>& bottomUp) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
+    crv::datagen::Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row =
+            bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            image.at(x, y) = {row[x * 3] / 255.0f, row[x * 3 + 1] / 255.0f,
+                              row[x * 3 + 2] / 255.0f};
+        }
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = height - 1; row >= 0; --row) {
-        png_write_row(png, bottomUp.data() + static_cast<std::size_t>(row) * width * 3);
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    const std::vector<std::uint8_t> bytes =
+        crv::datagen::encodePng(image, crv::datagen::PngChannels::Rgb);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file.flush());
 }
 
 bool drawShot(const Shot& shot, const std::string& outDir) {
@@ -129,9 +125,9 @@ bool drawShot(const Shot& shot, const std::string& outDir) {
     }
     auto picture = std::make_unique<crv::Picture>();
     auto game = std::make_unique<crv::Game>();
-    picture->colourAid = shot.colourAid;
     const crv::Settings settings = settingsOf(shot);
-    crv::setUpPicture(*picture, crv::deriveGameSettings(settings), settings.gameMode);
+    crv::setUpPicture(*picture, crv::deriveGameSettings(settings), settings.gameMode,
+                      shot.colourAid);
     fillGame(*game, shot);
     crv::resizeView(shot.width, shot.height);
     crv::drawFrame(*picture, *game, 60.0f); // the first frame is lit from the set-up direction

@@ -5,6 +5,15 @@
 
 namespace crv::testing {
 
+/// A key as an event reports it: the layout's symbol on the key at this place, with modifiers.
+inline SDL_Keysym keyOf(SDL_Keycode symbol, SDL_Scancode place, Uint16 modifiers = KMOD_NONE) {
+    SDL_Keysym key{};
+    key.sym = symbol;
+    key.scancode = place;
+    key.mod = modifiers;
+    return key;
+}
+
 /// A press of this key on a US layout, for the window: its symbol and its scancode.
 inline void pushKeyDown(SDL_Window* window, SDL_Keycode symbol) {
     SDL_Event event{};

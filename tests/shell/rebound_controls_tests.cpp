@@ -24,6 +24,7 @@
 
 namespace {
 
+using crv::testing::keyOf;
 using crv::testing::PadTest;
 
 constexpr Sint16 farLeft = -26000; // 80% of full deflection
@@ -36,14 +37,6 @@ const char* const reboundControls = "left = A, pad:x\n"
                                     "turn = Space, pad:y\n"
                                     "yes = A, pad:x\n"
                                     "no = K, pad:leftshoulder\n";
-
-SDL_Keysym keyOf(SDL_Keycode symbol, SDL_Scancode place, Uint16 modifiers = KMOD_NONE) {
-    SDL_Keysym key{};
-    key.sym = symbol;
-    key.scancode = place;
-    key.mod = modifiers;
-    return key;
-}
 
 crv::Bindings parsed(const char* text) {
     std::string complaints;

@@ -29,6 +29,8 @@
 
 namespace {
 
+using crv::testing::keyOf;
+
 /// Each test runs the shell in a fresh working directory with a fake front end that
 /// records the arguments it was started with.
 class ShellTest : public ::testing::Test {
@@ -455,14 +457,6 @@ TEST_F(ShellTest, WithoutASoundDeviceTheGamePlaysSilentAfterOneLineSayingWhy) {
         << soundLines[0];
     EXPECT_NE(soundLines[0].find("no-such-driver"), std::string::npos) << soundLines[0];
     crv::playCue(shell->window.sound, crv::FallCue); // silence, not a crash
-}
-
-SDL_Keysym keyOf(SDL_Keycode symbol, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
-    SDL_Keysym key{};
-    key.sym = symbol;
-    key.scancode = scancode;
-    key.mod = modifiers;
-    return key;
 }
 
 TEST(KeyMapTest, KeysCountAsWindowsReportsThem) {
